@@ -1,0 +1,24 @@
+// Mean of the most recent samples in a short window (frame times, ball directions).
+#pragma once
+
+#include <deque>
+
+class SampleAverage {
+public:
+    // Holds at most windowSize - 1 samples (9 for the usual 10). Windows below 2 would hold
+    // no sample at all, so they are raised to 2.
+    explicit SampleAverage(unsigned windowSize = 10);
+
+    void addNew(double sample);
+    // 0.0 while no sample is held.
+    double getAverage() const;
+    void reset();
+    unsigned size() const { return static_cast<unsigned>(samples.size()); }
+
+private:
+    std::deque<double> samples;
+    unsigned capacity;
+    // Kept incrementally, never recomputed, so it carries the rounding of every step since
+    // the last reset.
+    double sum = 0.0;
+};
