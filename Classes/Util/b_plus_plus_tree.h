@@ -19,11 +19,12 @@
 // node at least K / 2 keys; a node that drops under that borrows half the difference from a
 // sibling that has more, or merges with it. Nodes under another parent are never used.
 //
-// Costs: a lookup descends once, scanning integer keys linearly (branch-free) and other keys by
-// halving. Insertion at a correct hint, and operator[] after its lookup, place the entry without
-// a second descent. Entries move by move construction (the key, being const, is copied), never
-// by copy of the mapped value. Rank and position-of-rank cost one walk over the children counts
-// of each level. Copying appends in order, which leaves the copy's leaves about half full.
+// Costs: a lookup descends once, halving each node's keys (without branches for integer keys).
+// Insertion at a correct hint, and operator[] after its lookup, place the entry without a
+// second descent. Entries move by move construction (the key, being const, is copied), never by
+// copy of the mapped value. Rank and position-of-rank read, at each level, the counts of the
+// siblings on the nearer side. Copying appends in order, which leaves the copy's leaves about
+// half full.
 //
 // Failures: a node allocation failure (std::bad_alloc from the allocator) leaves the tree as it
 // was: an insertion gets every node its split cascade needs before it changes anything.
@@ -343,12 +344,13 @@ private:
 
     struct result_t {
         std::uint32_t flags = 0;
-        key_type key;
+        key_type key{};
     };
 
     static constexpr size_type leaf_min_ = leaf_capacity / 2;
     static constexpr size_type inner_min_ = inner_capacity / 2;
-    static constexpr bool linear_search_ =
+    // Integers and enumerations compare in a register.
+    static constexpr bool branch_free_search_ =
         std::is_arithmetic<key_type>::value || std::is_enum<key_type>::value;
     // Nodes a split cascade can need: one per level of a tree whose inner nodes have at least
     // two children and whose size fits a u32, and one for a new root.
@@ -455,21 +457,24 @@ private:
     // --- search ---
 
     // Number of the first `n` keys that go before the sought key: below it for a lower bound,
-    // not above it for an upper bound.
+    // not above it for an upper bound. Integer keys are halved without branches (a conditional
+    // move per step), so a lookup costs no mispredicted jump per node; keys whose bytes live
+    // elsewhere (texts) are halved with branches, which lets the next key's text load early.
     template <bool Upper, class KeyAt>
     static size_type bound_in_(size_type n, const key_type& key, KeyAt key_at) {
         const key_compare less{};
         const auto goes_before = [&](size_type i) {
             return Upper ? !less(key, key_at(i)) : less(key_at(i), key);
         };
-        if constexpr (linear_search_) {
-            size_type before = 0;
-            for (size_type i = 0; i < n; ++i) {
-                before += goes_before(i) ? 1 : 0;
+        size_type first = 0;
+        if constexpr (branch_free_search_) {
+            while (n > 1) {
+                const size_type half = n / 2;
+                first = goes_before(first + half - 1) ? first + half : first;
+                n -= half;
             }
-            return before;
+            first += n == 1 && goes_before(first) ? 1 : 0;
         } else {
-            size_type first = 0;
             while (n > 0) {
                 const size_type half = n / 2;
                 if (goes_before(first + half)) {
@@ -479,8 +484,8 @@ private:
                     n = half;
                 }
             }
-            return first;
         }
+        return first;
     }
 
     template <bool Upper>
@@ -1081,6 +1086,8 @@ private:
 
     // --- order statistics ---
 
+    // Each level adds the entries of the siblings before the node, counted from whichever end
+    // of the parent has fewer siblings to read.
     size_type rank_of_pos_(pos_t pos) const {
         if (pos.leaf->count == 0) {
             return size();
@@ -1088,25 +1095,48 @@ private:
         size_type rank = pos.index;
         for (const node_t* node = pos.leaf; node->parent != &sentinel_; node = node->parent) {
             const inner_node_t* parent = inner_(node->parent);
-            for (size_type c = 0; parent->children[c] != node; ++c) {
-                rank += parent->children[c]->count;
+            const size_type c = index_of_(parent, node);
+            if (c <= parent->key_count / 2) {
+                for (size_type i = 0; i < c; ++i) {
+                    rank += parent->children[i]->count;
+                }
+            } else {
+                size_type after = 0;
+                for (size_type i = c; i <= parent->key_count; ++i) {
+                    after += parent->children[i]->count;
+                }
+                rank += parent->count - after;
             }
         }
         return rank;
     }
 
+    // Each level descends into the child that holds the rank, searched from the nearer end.
     pos_t pos_of_rank_(size_type rank) const {
         if (rank >= size()) {
             return end_pos_();
         }
         node_t* node = root_();
         while (node->level != 0) {
-            node_t* const* child = inner_(node)->children;
-            while (rank >= (*child)->count) {
-                rank -= (*child)->count;
-                ++child;
+            const inner_node_t* inner = inner_(node);
+            if (rank < inner->count / 2) {
+                node_t* const* child = inner->children;
+                while (rank >= (*child)->count) {
+                    rank -= (*child)->count;
+                    ++child;
+                }
+                node = *child;
+            } else {
+                // `beyond` counts the entries from the rank to the node's end.
+                size_type beyond = inner->count - rank;
+                node_t* const* child = inner->children + inner->key_count;
+                while (beyond > (*child)->count) {
+                    beyond -= (*child)->count;
+                    --child;
+                }
+                node = *child;
+                rank = node->count - beyond;
             }
-            node = *child;
         }
         return pos_t{leaf_(node), rank};
     }
