@@ -121,16 +121,23 @@ void AppendSortedWithHint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * keys.size());
 }
 
-template <class Map, class Keys>
-void FindHit(benchmark::State& state) {
-    const auto keys = Keys::make(state.range(0), 3);
+// Runs `probe(map, key)` over a long random sequence of the keys present in the map.
+template <class Map, class Keys, class Probe>
+void probePresentKeys(benchmark::State& state, std::uint32_t salt, Probe probe) {
+    const auto keys = Keys::make(state.range(0), salt);
     const Map map = filled<Map, Keys>(keys);
-    const auto order = lookupOrder(keys, 3);
+    const auto order = lookupOrder(keys, salt);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(map.find(order[i])->second);
+        benchmark::DoNotOptimize(probe(map, order[i]));
         i = (i + 1) & 65535;
     }
+}
+
+template <class Map, class Keys>
+void FindHit(benchmark::State& state) {
+    probePresentKeys<Map, Keys>(
+        state, 3, [](const Map& map, const auto& key) { return map.find(key)->second; });
 }
 
 template <class Map, class Keys>
@@ -208,12 +215,34 @@ GnuTextTree::const_iterator atRank(const GnuTextTree& map, std::uint32_t rank) {
 
 template <class Map, class Keys>
 void RankOf(benchmark::State& state) {
-    const auto keys = Keys::make(state.range(0), 9);
+    probePresentKeys<Map, Keys>(state, 9,
+                                [](const Map& map, const auto& key) { return rankOf(map, key); });
+}
+
+// The rank of an entry found earlier: b_plus_plus_tree counts from the entry's position, the
+// GNU tree (which cannot rank a position) searches its key.
+template <class Map>
+std::size_t rankOfEntry(const Map& map, typename Map::const_iterator entry) {
+    return map.rank_of(entry);
+}
+std::size_t rankOfEntry(const GnuTree& map, GnuTree::const_iterator entry) {
+    return map.order_of_key(entry->first);
+}
+std::size_t rankOfEntry(const GnuTextTree& map, GnuTextTree::const_iterator entry) {
+    return map.order_of_key(entry->first);
+}
+
+template <class Map, class Keys>
+void RankOfFoundEntry(benchmark::State& state) {
+    const auto keys = Keys::make(state.range(0), 11);
     const Map map = filled<Map, Keys>(keys);
-    const auto order = lookupOrder(keys, 9);
+    std::vector<typename Map::const_iterator> entries;
+    for (const auto& key : lookupOrder(keys, 11)) {
+        entries.push_back(map.find(key));
+    }
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rankOf(map, order[i]));
+        benchmark::DoNotOptimize(rankOfEntry(map, entries[i]));
         i = (i + 1) & 65535;
     }
 }
@@ -258,6 +287,7 @@ COMPARE_MAPS(EraseRandom);
 COMPARE_MAPS(Iterate);
 COMPARE_MAPS(Copy);
 COMPARE_ORDER_STATISTICS(RankOf);
+COMPARE_ORDER_STATISTICS(RankOfFoundEntry);
 COMPARE_ORDER_STATISTICS(PositionOfRank);
 
 }  // namespace

@@ -123,6 +123,10 @@ private:
         std::uint32_t index;
     };
 
+    // A position that also remembers its leaf's parent and place there once it has looked them
+    // up: the step to the next leaf then reads the next child from the parent, which is in
+    // cache, instead of the current leaf's `next`, so a walk over leaves that are not in cache
+    // fetches several at once instead of one after another.
     template <bool Const>
     class iterator_t {
     public:
@@ -135,14 +139,18 @@ private:
         iterator_t() = default;
         // An iterator converts to a const_iterator, not the reverse.
         template <bool C = Const, class = std::enable_if_t<C>>
-        iterator_t(const iterator_t<false>& other) : leaf_(other.leaf_), index_(other.index_) {}
+        iterator_t(const iterator_t<false>& other)
+            : leaf_(other.leaf_),
+              index_(other.index_),
+              parent_(other.parent_),
+              slot_(other.slot_) {}
 
         reference operator*() const { return static_cast<leaf_node_t*>(leaf_)->entry(index_); }
         pointer operator->() const { return &**this; }
 
         iterator_t& operator++() {
             if (++index_ == leaf_->count) {
-                leaf_ = leaf_->next;
+                step_to_next_leaf_();
                 index_ = 0;
             }
             return *this;
@@ -155,7 +163,7 @@ private:
         // From the end (the sentinel) the step back lands in the last leaf, its `prev`.
         iterator_t& operator--() {
             if (index_ == 0) {
-                leaf_ = leaf_->prev;
+                step_to_previous_leaf_();
                 index_ = leaf_->count;
             }
             --index_;
@@ -181,8 +189,49 @@ private:
         explicit iterator_t(pos_t pos) : leaf_(pos.leaf), index_(pos.index) {}
         pos_t pos() const { return pos_t{leaf_, index_}; }
 
+        // How far ahead a forward walk asks for leaves it will reach.
+        static constexpr size_type kLeavesAhead = 3;
+
+        // Leaves the parent unknown for the sentinel and for a root leaf.
+        void find_parent_() {
+            if (leaf_->count != 0 && leaf_->parent->count != 0) {
+                parent_ = inner_(leaf_->parent);
+                slot_ = index_of_(parent_, leaf_);
+            }
+        }
+
+        void step_to_next_leaf_() {
+            if (parent_ == nullptr) {
+                find_parent_();
+            }
+            if (parent_ != nullptr && slot_ < parent_->key_count) {
+                leaf_ = static_cast<leaf_node_t*>(parent_->children[++slot_]);
+                if (slot_ + kLeavesAhead <= parent_->key_count) {
+                    __builtin_prefetch(parent_->children[slot_ + kLeavesAhead]);
+                }
+                return;
+            }
+            leaf_ = leaf_->next;
+            parent_ = nullptr;
+        }
+
+        void step_to_previous_leaf_() {
+            if (parent_ == nullptr) {
+                find_parent_();
+            }
+            if (parent_ != nullptr && slot_ > 0) {
+                leaf_ = static_cast<leaf_node_t*>(parent_->children[--slot_]);
+                return;
+            }
+            leaf_ = leaf_->prev;
+            parent_ = nullptr;
+        }
+
         leaf_base_t* leaf_ = nullptr;
         std::uint32_t index_ = 0;
+        // The leaf's parent and the leaf's place in it; null while not looked up.
+        const inner_node_t* parent_ = nullptr;
+        std::uint32_t slot_ = 0;
     };
 
 public:
