@@ -123,6 +123,13 @@ private:
         std::uint32_t index;
     };
 
+    // A leaf's parent and the leaf's place among its children, as a descent found them; no
+    // parent for a root leaf, or when not known.
+    struct via_t {
+        const inner_node_t* parent = nullptr;
+        std::uint32_t slot = 0;
+    };
+
     // A position that also remembers its leaf's parent and place there once it has looked them
     // up: the step to the next leaf then reads the next child from the parent, which is in
     // cache, instead of the current leaf's `next`, so a walk over leaves that are not in cache
@@ -187,7 +194,10 @@ private:
         template <class Tree>
         friend struct b_plus_plus_tree_inspector;
         explicit iterator_t(pos_t pos) : leaf_(pos.leaf), index_(pos.index) {}
+        iterator_t(pos_t pos, via_t via)
+            : leaf_(pos.leaf), index_(pos.index), parent_(via.parent), slot_(via.slot) {}
         pos_t pos() const { return pos_t{leaf_, index_}; }
+        via_t via() const { return via_t{parent_, slot_}; }
 
         // How far ahead a forward walk asks for leaves it will reach.
         static constexpr size_type kLeavesAhead = 3;
@@ -292,20 +302,28 @@ public:
     // The first entry whose key is not less than `key`, or end().
     template <class Arg>
     iterator lower_bound(const Arg& key) {
-        return iterator(or_end_(lower_bound_pos_(as_key_(key))));
+        via_t via;
+        const pos_t found = lower_bound_pos_(as_key_(key), &via);
+        return found.leaf != nullptr ? iterator(found, via) : end();
     }
     template <class Arg>
     const_iterator lower_bound(const Arg& key) const {
-        return const_iterator(or_end_(lower_bound_pos_(as_key_(key))));
+        via_t via;
+        const pos_t found = lower_bound_pos_(as_key_(key), &via);
+        return found.leaf != nullptr ? const_iterator(found, via) : end();
     }
 
     template <class Arg>
     iterator find(const Arg& key) {
-        return iterator(find_pos_(as_key_(key)));
+        via_t via;
+        const pos_t found = find_pos_(as_key_(key), &via);
+        return iterator(found, via);
     }
     template <class Arg>
     const_iterator find(const Arg& key) const {
-        return const_iterator(find_pos_(as_key_(key)));
+        via_t via;
+        const pos_t found = find_pos_(as_key_(key), &via);
+        return const_iterator(found, via);
     }
 
     // Find-or-insert of a default-constructed mapped value. The argument is converted to the
@@ -354,7 +372,7 @@ public:
         if (!holds_entry) {
             return end();
         }
-        const size_type rank = rank_of_pos_(at);
+        const size_type rank = rank_of_pos_(at, pos.via());
         erase_pos_(leaf_of_(at), at.index);
         return iterator(pos_of_rank_(rank));
     }
@@ -371,7 +389,7 @@ public:
     }
 
     // Number of entries before `pos`; size() for end().
-    size_type rank_of(const_iterator pos) const { return rank_of_pos_(pos.pos()); }
+    size_type rank_of(const_iterator pos) const { return rank_of_pos_(pos.pos(), pos.via()); }
     // The entry with `rank` entries before it, or end() when rank is not below size().
     iterator at_rank(size_type rank) { return iterator(pos_of_rank_(rank)); }
     const_iterator at_rank(size_type rank) const { return const_iterator(pos_of_rank_(rank)); }
@@ -550,29 +568,38 @@ private:
     }
 
     template <bool Upper>
-    leaf_node_t* descend_(const key_type& key) const {
+    leaf_node_t* descend_(const key_type& key, via_t* via = nullptr) const {
         node_t* node = root_();
+        via_t last;
         while (node->level != 0) {
             const inner_node_t* inner = inner_(node);
-            node = inner->children[bound_in_inner_<Upper>(inner, key)];
+            last = via_t{inner, bound_in_inner_<Upper>(inner, key)};
+            node = inner->children[last.slot];
+        }
+        if (via != nullptr) {
+            *via = last;
         }
         return leaf_(node);
     }
 
-    // The first entry not less than `key`, or the null position when there is none.
-    pos_t lower_bound_pos_(const key_type& key) const {
+    // The first entry not less than `key`, or the null position when there is none. `via`
+    // receives the way to the leaf.
+    pos_t lower_bound_pos_(const key_type& key, via_t* via = nullptr) const {
         if (root_()->count == 0) {
             return pos_t{nullptr, 0};
         }
-        leaf_node_t* leaf = descend_<false>(key);
+        leaf_node_t* leaf = descend_<false>(key, via);
         const size_type i = bound_in_leaf_<false>(leaf, key);
         return i < leaf->count ? pos_t{leaf, i} : pos_t{nullptr, 0};
     }
 
-    // The entry of `key`, or the end position.
-    pos_t find_pos_(const key_type& key) const {
-        const pos_t found = lower_bound_pos_(key);
+    // The entry of `key`, or the end position (with no way to it).
+    pos_t find_pos_(const key_type& key, via_t* via = nullptr) const {
+        const pos_t found = lower_bound_pos_(key, via);
         if (found.leaf == nullptr || key_compare()(key, leaf_of_(found)->key(found.index))) {
+            if (via != nullptr) {
+                *via = via_t{};
+            }
             return end_pos_();
         }
         return found;
@@ -1136,28 +1163,34 @@ private:
     // --- order statistics ---
 
     // Each level adds the entries of the siblings before the node, counted from whichever end
-    // of the parent has fewer siblings to read.
-    size_type rank_of_pos_(pos_t pos) const {
+    // of the parent has fewer siblings to read. `via`, when known, spares the search for the
+    // leaf among its parent's children.
+    size_type rank_of_pos_(pos_t pos, via_t via = via_t{}) const {
         if (pos.leaf->count == 0) {
             return size();
         }
         size_type rank = pos.index;
         for (const node_t* node = pos.leaf; node->parent != &sentinel_; node = node->parent) {
             const inner_node_t* parent = inner_(node->parent);
-            const size_type c = index_of_(parent, node);
-            if (c <= parent->key_count / 2) {
-                for (size_type i = 0; i < c; ++i) {
-                    rank += parent->children[i]->count;
-                }
-            } else {
-                size_type after = 0;
-                for (size_type i = c; i <= parent->key_count; ++i) {
-                    after += parent->children[i]->count;
-                }
-                rank += parent->count - after;
-            }
+            const size_type c = parent == via.parent ? via.slot : index_of_(parent, node);
+            rank += entries_before_(parent, c);
         }
         return rank;
+    }
+
+    static size_type entries_before_(const inner_node_t* parent, size_type c) {
+        size_type before = 0;
+        if (c <= parent->key_count / 2) {
+            for (size_type i = 0; i < c; ++i) {
+                before += parent->children[i]->count;
+            }
+            return before;
+        }
+        size_type from_c = 0;
+        for (size_type i = c; i <= parent->key_count; ++i) {
+            from_c += parent->children[i]->count;
+        }
+        return parent->count - from_c;
     }
 
     // Each level descends into the child that holds the rank, searched from the nearer end.
