@@ -32,8 +32,10 @@
 // whose copy can throw (std::string when memory runs out) can therefore leave the tree broken,
 // so keys copied that way should be short enough not to allocate.
 //
-// Iterators are positions (leaf, index): any insertion or erasure may move entries between
-// leaves and invalidates them; a rank stays meaningful. No lock: owners serialise access.
+// Iterators are positions (leaf, index) that also keep the leaf's parent once known, so a walk
+// steps to the next leaf through the parent (in cache) and can fetch leaves ahead. Any insertion
+// or erasure may move entries between leaves and invalidates iterators; a rank stays
+// meaningful. No lock: owners serialise access.
 #pragma once
 
 #include <algorithm>
@@ -468,10 +470,8 @@ private:
     // --- access ---
 
     node_t* root_() const { return sentinel_.parent; }
-    leaf_node_t* first_leaf_() const { return static_cast<leaf_node_t*>(sentinel_.next); }
     leaf_node_t* last_leaf_() const { return static_cast<leaf_node_t*>(sentinel_.prev); }
     pos_t end_pos_() const { return pos_t{const_cast<leaf_base_t*>(&sentinel_), 0}; }
-    pos_t or_end_(pos_t pos) const { return pos.leaf != nullptr ? pos : end_pos_(); }
 
     static leaf_node_t* leaf_of_(pos_t pos) { return static_cast<leaf_node_t*>(pos.leaf); }
     static inner_node_t* inner_(node_t* node) { return static_cast<inner_node_t*>(node); }
