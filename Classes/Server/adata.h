@@ -3,17 +3,17 @@
 //
 // A record lists its fields once, in wire order, in a static member template, and all four
 // operations are derived from that one list, so a record cannot be read in one order and written
-// in another:
+// in another. Self is the record or the const record:
 //
-//     struct elo_info {
-//         float high = 0;
-//         std::uint32_t rank = 0;
+//     struct score {
+//         std::uint32_t id = 0;
+//         float value = 0;
 //
 //         template <class Self, class Fields>
 //         static void adata_fields(Self& r, Fields& f) {
-//             f("high", r.high);                          // presence-tag bit 0
-//             f.removed("elo_delete", adata::removed_f64{});  // bit 1: consumed, never stored
-//             f("rank", r.rank);                          // bit 2
+//             f("id", r.id);                                 // presence-tag bit 0
+//             f.removed("old_value", adata::removed_f64{});  // bit 1: consumed, never stored
+//             f("value", r.value);                           // bit 2
 //         }
 //     };
 //
