@@ -33,7 +33,7 @@ NetClient::NetClient(Key, asio::io_context& loop, IDataReceiver* receiver, IClie
 }
 
 NetClient::~NetClient() {
-    // A connection dropped without stop: close it without telling a manager that may be gone.
+    // A connection dropped without stop gives no notice: its manager may be gone.
     _manager = nullptr;
     _deletor.reset();
 }

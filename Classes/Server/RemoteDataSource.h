@@ -31,7 +31,7 @@ public:
     // source is started once; false when the host cannot be resolved or it was started before.
     bool start() override;
     // Releases the connection and stops the loop; no notice follows. From any thread but the
-    // network thread it also waits for that thread to end.
+    // network thread it also waits for the receiver call in progress and the thread to end.
     void stop() override;
 
     void onLogin(const game::c2s_login_account& request) override;

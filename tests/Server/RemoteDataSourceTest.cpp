@@ -169,6 +169,66 @@ TEST_F(Connection, ANewDataSourceConnectsAgainAfterAStop) {
     EXPECT_EQ(receiver_.count(Kind::Start), 2u);
 }
 
+TEST_F(Connection, EveryRequestOperationSendsItsRecordUnderItsType) {
+    auto source = connectAndLogIn();
+    struct Sent {
+        std::uint32_t type;
+        Bytes body;
+    };
+    std::vector<Sent> sent;
+    auto request = [&](auto operation, const auto& record, std::uint32_t type) {
+        (source.get()->*operation)(record);
+        sent.push_back(Sent{type, record_test::encode(record)});
+    };
+    game::c2s_new_game game;
+    game.name = "me";
+    game.size = {852, 640};
+    game::c2s_player_move move;
+    move.angle = 0.5f;
+    move.speed = 1;
+    game::c2s_player_info players;
+    players.id_list = {1, 2};
+    game::c2s_account_info accounts;
+    accounts.uid_main_list = {7};
+    game::c2s_team_accept accept;
+    accept.uid = 5;
+    accept.token = (27ull << 32) | 1;
+    game::c2s_update_account update;
+    update.userdata = "u";
+    game::c2s_buy_item buy;
+    buy.id = "4000001";
+    buy.count = 1;
+    ::testing::internal::CaptureStdout();
+    request(&IServerStub::onLogin, login("t"), id::c2s_login_account);
+    request(&IServerStub::onSetScreenSize, game::c2s_screen_size{852, 640}, id::c2s_screen_size);
+    request(&IServerStub::onNewGame, game, id::c2s_new_game);
+    request(&IServerStub::onPlayerMove, move, id::c2s_player_move);
+    request(&IServerStub::onPlayerInfoRequest, players, id::c2s_player_info);
+    request(&IServerStub::onPlayerSplit, game::c2s_player_split{}, id::c2s_player_split);
+    request(&IServerStub::onPlayerEmit, game::c2s_player_emit{}, id::c2s_player_emit);
+    request(&IServerStub::onAccountInfoRequest, accounts, id::c2s_account_info);
+    request(&IServerStub::onTeamCreate, game::c2s_team_create{"team", 0}, id::c2s_team_create);
+    request(&IServerStub::onTeamLeave, game::c2s_team_leave{}, id::c2s_team_leave);
+    request(&IServerStub::onTeamInvite, game::c2s_team_invite{{9, 0}}, id::c2s_team_invite);
+    request(&IServerStub::onTeamKick, game::c2s_team_kick{{8, 0}}, id::c2s_team_kick);
+    request(&IServerStub::onTeamAccept, accept, id::c2s_team_accept);
+    request(&IServerStub::onUpdateAccount, update, id::c2s_update_account);
+    request(&IServerStub::onFindOnlineUsers, game::c2s_random_online_list{},
+            id::c2s_random_online_list);
+    request(&IServerStub::onEndGame, game::c2s_end_game{}, id::c2s_end_game);
+    request(&IServerStub::onBuyItem, buy, id::c2s_buy_item);
+    request(&IServerStub::onPropertyInfo, game::c2s_property_info{3, 77}, id::c2s_property_info);
+    request(&IServerStub::onNewObserve, game::c2s_new_observe{77, 4}, id::c2s_new_observe);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "speed wb:1");
+
+    for (const Sent& expected : sent) {
+        const auto frame = server_.nextFrame();
+        ASSERT_TRUE(frame.has_value()) << expected.type;
+        EXPECT_EQ(frame->type, expected.type);
+        EXPECT_EQ(toHex(frame->body), toHex(expected.body)) << expected.type;
+    }
+}
+
 TEST_F(Connection, RequestsFromTwoThreadsReachTheSocketInPostOrder) {
     auto source = connectAndLogIn();
     // Both bursts fit the write queue together, so none is refused as a server not reading.
