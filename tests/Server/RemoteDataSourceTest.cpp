@@ -298,6 +298,20 @@ TEST_F(Connection, RequestsBeforeStartAreDropped) {
     EXPECT_EQ(frame->type, id::c2s_login_account);
 }
 
+// The empty host resolves to ::1, which refuses, then to 127.0.0.1: a write begun on the first
+// socket would fail when the connect moves on to the second.
+TEST_F(Connection, ARequestMadeWhileConnectingWaitsForTheConnection) {
+    RemoteDataSource source("", server_.service());
+    source.setDataReceiver(&receiver_);
+    ASSERT_TRUE(source.start());
+    source.onEndGame(game::c2s_end_game{});
+    const auto frame = server_.nextFrame();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->type, id::c2s_end_game);
+    EXPECT_EQ(receiver_.count(Kind::Stop), 0u);
+    EXPECT_EQ(log_.count("error"), 0u);
+}
+
 TEST_F(Connection, AfterStopNothingIsDispatchedAndNoNoticeFollows) {
     auto source = connectAndLogIn();
     server_.send(game::s2c_action{1, 1}, id::s2c_action);
