@@ -250,7 +250,7 @@ void Scheduler::runTasks(float dt) {
 
 void Scheduler::runTask(TargetEntry& entry, Task& task, float dt) {
     task.elapsed += dt;
-    const float due = task.runs == 0 ? task.delay : task.interval;
+    const float due = task.runs == 0 && task.delay > 0.0f ? task.delay : task.interval;
     if (task.elapsed < due) {
         return;
     }

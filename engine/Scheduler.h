@@ -31,9 +31,10 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // The first run comes `delay` seconds after scheduling (0: the next pass), then one every
-    // `interval` seconds (0: every pass), 1 + `repeat` runs in all. A task runs at most once
-    // per pass and gets the time since its previous run; the overshoot is not carried over.
+    // The first run comes `delay` seconds after scheduling, or one interval after it when the
+    // delay is 0; then one every `interval` seconds (0: every pass); 1 + `repeat` runs in all.
+    // A task runs at most once per pass and gets the time since its previous run; the
+    // overshoot is not carried over.
     void schedule(Callback callback, Ref* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
     void schedule(Callback callback, Ref* target, float interval, bool paused,

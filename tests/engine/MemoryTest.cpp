@@ -13,22 +13,9 @@
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "support/EngineFixture.h"
+#include "support/TrackedNode.h"
 
 namespace {
-
-// A node that reports its destruction.
-class TrackedNode : public engine::Node {
-public:
-    static TrackedNode* create(bool& destroyed) {
-        auto* node = new TrackedNode(destroyed);
-        return engine::finishCreate(node, node->init());
-    }
-    ~TrackedNode() override { destroyed_ = true; }
-
-private:
-    explicit TrackedNode(bool& destroyed) : destroyed_(destroyed) {}
-    bool& destroyed_;
-};
 
 class TrackedRef : public engine::Ref {
 public:
