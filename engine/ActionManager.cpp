@@ -37,7 +37,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element = created.get();
     }
     action->retain();
-    element->entries.push_back({action, false});
+    element->entries.push_back({action, false, _updating});
     action->startWithTarget(target);
 }
 
@@ -126,9 +126,8 @@ void ActionManager::update(float dt) {
     _updating = true;
     const std::vector<std::shared_ptr<Element>> elements = _elements;
     for (const auto& element : elements) {
-        const std::size_t count = element->entries.size();
-        for (std::size_t i = 0; i < count && !element->paused; ++i) {
-            if (element->entries[i].removed) {
+        for (std::size_t i = 0; i < element->entries.size() && !element->paused; ++i) {
+            if (element->entries[i].removed || element->entries[i].addedDuringUpdate) {
                 continue;
             }
             Action* action = element->entries[i].action;
@@ -153,7 +152,8 @@ void ActionManager::sweep() {
     std::vector<std::shared_ptr<Element>> kept;
     for (auto& element : _elements) {
         auto& entries = element->entries;
-        for (const Entry& entry : entries) {
+        for (Entry& entry : entries) {
+            entry.addedDuringUpdate = false;
             if (entry.removed) {
                 released.push_back(entry.action);
             }

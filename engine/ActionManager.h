@@ -40,6 +40,7 @@ private:
     struct Entry {
         Action* action;
         bool removed;
+        bool addedDuringUpdate;
     };
     struct Element;
 

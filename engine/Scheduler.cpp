@@ -38,6 +38,7 @@ struct Scheduler::Task {
     unsigned runs = 0;
     float elapsed = 0.0f;
     bool removed = false;
+    bool addedDuringPass = false;
 };
 
 struct Scheduler::Update {
@@ -94,6 +95,7 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
     task->interval = std::max(0.0f, interval);
     task->delay = std::max(0.0f, delay);
     task->repeat = repeat;
+    task->addedDuringPass = _updating;
     entryFor(target, paused).tasks.push_back(std::move(task));
 }
 
@@ -241,7 +243,7 @@ void Scheduler::runTasks(float dt) {
     for (const auto& entry : entries) {
         const std::vector<std::shared_ptr<Task>> tasks = entry->tasks;
         for (const auto& task : tasks) {
-            if (!task->removed && !entry->paused) {
+            if (!task->removed && !task->addedDuringPass && !entry->paused) {
                 runTask(*entry, *task, dt);
             }
         }
@@ -275,6 +277,9 @@ void Scheduler::sweep() {
                    _updates.end());
     for (const auto& entry : _entries) {
         auto& tasks = entry->tasks;
+        for (const auto& task : tasks) {
+            task->addedDuringPass = false;
+        }
         tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
                                    [](const auto& task) { return task->removed; }),
                     tasks.end());

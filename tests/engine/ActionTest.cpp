@@ -151,6 +151,18 @@ TEST_F(ActionTest, RemoveSelfTakesTheNodeAwayAndTheRestOfTheStepStillRuns) {
     EXPECT_TRUE(destroyed);
 }
 
+TEST_F(ActionTest, ActionStartedDuringAStepFirstMovesInTheNextStep) {
+    engine::Node* node = stagedNode();
+    node->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.25f), engine::CallFunc::create([node] {
+            node->runAction(engine::MoveBy::create(1.0f, engine::Vec2(100, 0)));
+        })));
+    step(0.25f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 25);
+}
+
 TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsOffStage) {
     engine::Node* node = engine::Node::create();
     node->runAction(engine::MoveBy::create(1.0f, engine::Vec2(100, 0)));

@@ -11,6 +11,8 @@
 
 namespace {
 
+class Target : public engine::Ref {};
+
 TEST(Scheduler, SchedulingAnExistingKeyKeepsTheExistingTask) {
     engine::Scheduler scheduler;
     std::vector<std::string> shown;
@@ -76,10 +78,18 @@ TEST(Scheduler, TasksAddedDuringAPassFirstRunInTheNextPass) {
             scheduler.schedule([&](float) { ++addedRuns; }, nullptr, 0.0f, false, "added");
         },
         nullptr, 0.0f, 0, 0.0f, false, "adder");
+    Target updated;
+    scheduler.scheduleUpdate(
+        [&](float) {
+            scheduler.schedule([&](float) { ++addedRuns; }, &updated, 0.0f, false,
+                               "added by an update");
+        },
+        &updated, 0, false);
     scheduler.update(0.016f);
     EXPECT_EQ(addedRuns, 0);
     scheduler.update(0.016f);
-    EXPECT_EQ(addedRuns, 1);
+    EXPECT_EQ(addedRuns, 2);
+    scheduler.unscheduleAll();
 }
 
 struct TimingCase {
@@ -121,8 +131,6 @@ TEST(Scheduler, RunsAfterTheDelayThenEveryIntervalForTheRepeatCount) {
         }
     }
 }
-
-class Target : public engine::Ref {};
 
 TEST(Scheduler, UpdatesRunByPriorityThenInTheOrderScheduledBeforeTasks) {
     engine::Scheduler scheduler;
