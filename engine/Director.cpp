@@ -106,6 +106,7 @@ void Director::reset() {
         scene->release();
     }
     _scheduler->unscheduleAll();
+    _scheduler->discardQueuedFunctions();
     _actionManager->removeAllActions();
     _eventDispatcher->removeAllEventListeners();
     _eventDispatcher->setEnabled(true);

@@ -209,9 +209,22 @@ void EventDispatcher::dispatchEvent(Event* event) {
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
-    using Code = EventTouch::EventCode;
     const std::vector<EventListener*> listeners = sortedListeners();
     std::vector<Touch*> unswallowed = event->getTouches();
+    dispatchOneByOne(event, listeners, unswallowed);
+    const EventTouch::EventCode code = event->getEventCode();
+    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+        forgetFinishedTouches(event->getTouches());
+    }
+    if (!event->isStopped() && !unswallowed.empty()) {
+        dispatchAllAtOnce(event, listeners, unswallowed);
+    }
+}
+
+void EventDispatcher::dispatchOneByOne(EventTouch* event,
+                                       const std::vector<EventListener*>& listeners,
+                                       std::vector<Touch*>& unswallowed) {
+    using Code = EventTouch::EventCode;
     for (Touch* touch : event->getTouches()) {
         for (EventListener* candidate : listeners) {
             if (candidate->getType() != EventListener::Type::TOUCH_ONE_BY_ONE ||
@@ -249,9 +262,12 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
             }
         }
     }
-    if (unswallowed.empty()) {
-        return;
-    }
+}
+
+void EventDispatcher::dispatchAllAtOnce(EventTouch* event,
+                                        const std::vector<EventListener*>& listeners,
+                                        const std::vector<Touch*>& touches) {
+    using Code = EventTouch::EventCode;
     for (EventListener* candidate : listeners) {
         if (candidate->getType() != EventListener::Type::TOUCH_ALL_AT_ONCE ||
             !isAvailable(candidate)) {
@@ -275,10 +291,23 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                 break;
         }
         if (handler) {
-            handler(unswallowed, event);
+            handler(touches, event);
         }
         if (event->isStopped()) {
             return;
+        }
+    }
+}
+
+// Listeners that were paused or disabled while a touch they claimed ended must not take a
+// later touch at the same address for it.
+void EventDispatcher::forgetFinishedTouches(const std::vector<Touch*>& touches) {
+    for (EventListener* candidate : _listeners) {
+        if (candidate->getType() != EventListener::Type::TOUCH_ONE_BY_ONE) {
+            continue;
+        }
+        for (const Touch* touch : touches) {
+            static_cast<EventListenerTouchOneByOne*>(candidate)->forget(touch);
         }
     }
 }

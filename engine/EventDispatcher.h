@@ -14,6 +14,7 @@ class EventListener;
 class EventTouch;
 class EventKeyboard;
 class Node;
+class Touch;
 
 class EventDispatcher {
 public:
@@ -41,6 +42,11 @@ private:
     std::vector<EventListener*> sortedListeners() const;
     static bool isAvailable(const EventListener* listener);
     void dispatchTouchEvent(EventTouch* event);
+    void dispatchOneByOne(EventTouch* event, const std::vector<EventListener*>& listeners,
+                          std::vector<Touch*>& unswallowed);
+    void dispatchAllAtOnce(EventTouch* event, const std::vector<EventListener*>& listeners,
+                           const std::vector<Touch*>& touches);
+    void forgetFinishedTouches(const std::vector<Touch*>& touches);
     void dispatchKeyboardEvent(EventKeyboard* event);
     void commitPending();
 

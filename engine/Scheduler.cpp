@@ -207,6 +207,12 @@ void Scheduler::performFunctionInMainThread(std::function<void()> function) {
     _queuedFunctions.push_back(std::move(function));
 }
 
+void Scheduler::discardQueuedFunctions() {
+    std::vector<std::function<void()>> discarded;
+    std::lock_guard<std::mutex> lock(_queueMutex);
+    discarded.swap(_queuedFunctions);
+}
+
 void Scheduler::update(float dt) {
     runQueuedFunctions();
     _updating = true;

@@ -57,6 +57,8 @@ public:
 
     // Thread-safe: queues `function` to run on the main thread at the start of the next pass.
     void performFunctionInMainThread(std::function<void()> function);
+    // Drops the queued functions unrun (the director's reset).
+    void discardQueuedFunctions();
 
     // One pass: the queued functions, then the updates, then the tasks.
     void update(float dt);

@@ -64,6 +64,15 @@ TEST_F(DirectorTest, FrameStepRunsHandedOverFunctionsThenUpdatesThenActions) {
     EXPECT_EQ(order, (std::vector<std::string>{"handed over", "task", "action"}));
 }
 
+TEST_F(DirectorTest, ResetDropsFunctionsStillWaitingForTheMainThread) {
+    bool ran = false;
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [&] { ran = true; });
+    engine::Director::getInstance()->reset();
+    step(0.016f);
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(DirectorTest, RunningAnotherSceneTakesTheFirstOffStage) {
     engine::Scene* first = scene();
     engine::Scene* second = engine::Scene::create();

@@ -172,6 +172,20 @@ TEST_F(EventDispatcherTest, ListenersOfNodesOffStageAndDisabledListenersArePause
     offStage->release();
 }
 
+TEST_F(EventDispatcherTest, TouchThatEndsWhileItsListenerIsPausedIsNoLongerClaimed) {
+    engine::Node* node = stagedNode(0);
+    engine::EventListenerTouchOneByOne* listener = listenOn(node, "node", true, false);
+    view()->handleTouchesBegin({{1, {0, 0}}});
+    engine::Touch* claimed = nullptr;
+    listener->onTouchMoved = [&](engine::Touch* touch, engine::Event*) { claimed = touch; };
+    view()->handleTouchesMove({{1, {1, 1}}});
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_TRUE(listener->hasClaimed(claimed));
+    listener->setEnabled(false);
+    view()->handleTouchesEnd({{1, {1, 1}}});
+    EXPECT_FALSE(listener->hasClaimed(claimed));
+}
+
 TEST_F(EventDispatcherTest, DisabledDispatcherDropsEveryEvent) {
     listenOn(stagedNode(0), "node", true, false);
     dispatcher()->setEnabled(false);
