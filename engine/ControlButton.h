@@ -24,6 +24,7 @@ public:
                                  float fontSize);
     ~ControlButton() override;
 
+    bool init() override { return initWithLabelAndBackground(nullptr, nullptr); }
     bool initWithLabelAndBackground(Label* title, Scale9Sprite* background);
 
     void setTitleForState(const std::string& title, State state);

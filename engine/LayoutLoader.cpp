@@ -321,7 +321,7 @@ public:
             buildNode(fields.require("root"), Director::getInstance()->getWinSize(), "root");
         _animationManager = AnimationManager::create(root);
         if (!_animationManager) {
-            fields.fail("has no room for its animations");
+            fields.fail("could not get an animation manager");
         }
         if (const Json* sequences = fields.find("sequences")) {
             readSequences(fields.array(*sequences, "sequences"));
