@@ -1,15 +1,10 @@
 #include "Data/ConfigLoader.h"
 
 #include "Data/TextLines.h"
-#include "engine/FileUtils.h"
 
 bool ConfigLoader::parseFile(std::string path) {
     _table.clear();
-    if (path.empty()) {
-        return false;
-    }
-    _text = engine::FileUtils::getInstance().getStringFromFile(path);
-    if (_text.empty()) {
+    if (!readTableText(path, _text)) {
         return false;
     }
     forEachLine(_text, [this](string_ref<char> line) { addLine(line); });

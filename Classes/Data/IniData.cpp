@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "Data/TextLines.h"
-#include "engine/FileUtils.h"
 
 IniData::IniData(IniData&& other) { *this = std::move(other); }
 
@@ -26,11 +25,7 @@ IniData& IniData::operator=(IniData&& other) {
 
 bool IniData::parseFile(std::string path) {
     _table.clear();
-    if (path.empty()) {
-        return false;
-    }
-    _text = engine::FileUtils::getInstance().getStringFromFile(path);
-    if (_text.empty()) {
+    if (!readTableText(path, _text)) {
         return false;
     }
     parseText();

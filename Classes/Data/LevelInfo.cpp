@@ -1,19 +1,13 @@
 #include "Data/LevelInfo.h"
 
-#include "Data/ConfigLoader.h"
-#include "Data/TableCells.h"
+#include "Data/CsvTable.h"
 
 bool LevelInfo::init() {
-    _data.clear();
-    ConfigLoader loader;
-    if (!loader.parseFile("res/configuration/LevelInfo.csv")) {
-        return false;
-    }
-    for (const auto& [key, cells] : loader.getData()) {
-        LevelInfoItem item;
-        item.level = unsignedOf(key);
-        item.exp = static_cast<double>(unsignedCell(cells, 0));
-        _data[item.level] = item;
-    }
-    return true;
+    return refillFromCsv(_data, "res/configuration/LevelInfo.csv",
+                         [this](string_ref<char> key, const ConfigLoader::cells_t& cells) {
+                             LevelInfoItem item;
+                             item.level = unsignedOf(key);
+                             item.exp = static_cast<double>(unsignedCell(cells, 0));
+                             _data[item.level] = item;
+                         });
 }
