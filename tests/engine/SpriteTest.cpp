@@ -15,20 +15,10 @@
 #include "engine/TextureCache.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/PngHeader.h"
 #include "support/TemporaryResourceRoot.h"
 
 namespace {
-
-// A picture of the given size: the PNG signature and header chunk are all it holds.
-std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            bytes += static_cast<char>((value >> shift) & 0xFF);
-        }
-    }
-    return bytes + std::string("\x08\x06\0\0\0", 5);
-}
 
 class SpriteTest : public EngineFixture {
 protected:
