@@ -34,7 +34,17 @@ engine::Color4F scaled(const engine::Color4F& color, double factor, float alpha)
             static_cast<float>(color.b * factor), alpha};
 }
 
-std::uint32_t byteOf(float component) { return static_cast<std::uint32_t>(component * kByteScale); }
+// Components outside 0..1, and NaN, are held to the byte's range: converting them as they are
+// would spill into the next byte or be undefined.
+std::uint32_t byteOf(float component) {
+    if (!(component > 0.0f)) {
+        return 0;
+    }
+    if (component >= 1.0f) {
+        return 255;
+    }
+    return static_cast<std::uint32_t>(component * kByteScale);
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "UI/ColorUtil.h"
 #include "Util/Random48.h"
@@ -113,6 +114,12 @@ TEST(ColorUtilTest, PacksAndUnpacksRgbaWords) {
     EXPECT_EQ(ColorUtil::Color4F2Uint(engine::Color4F::BLUE), 0x0000FFFFu);
     ColorUtil palette;
     EXPECT_EQ(palette.getVirusColor(), 0x00FF00FFu);
+}
+
+TEST(ColorUtilTest, ComponentsOutsideZeroToOneAreHeldToTheByte) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(ColorUtil::Color4F2Uint({2.0f, -0.5f, nan, 1.5f}), 0xFF0000FFu);
+    EXPECT_EQ(ColorUtil::Color4F2Uint({-1e30f, 1e30f, 0.0f, 0.999f}), 0x00FF00FEu);
 }
 
 TEST(ColorUtilTest, UnpackingThenPackingGivesEveryByteBack) {
