@@ -1,6 +1,6 @@
 // Sprite frames by name, process-wide: screens and catalogues look frames up here. Frames are
-// added one by one (code and tests) or, with the atlas loader, from a packaged atlas; the
-// loader adds each frame of an atlas through addSpriteFrame.
+// added one by one (code and tests) or from a packaged atlas (its format is in the engine's
+// README).
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,10 @@ public:
 
     // Replaces a frame of the same name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // Adds every frame of an atlas, replacing frames of the same names. An entry that does not
+    // describe a frame inside the atlas's picture is logged and skipped; false when any was,
+    // or when the file or its picture cannot be read (then nothing is added).
+    bool addSpriteFramesWithFile(const std::string& atlasFile);
     // Null when the cache has no frame of that name.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the lobby's sprite frames and packs them into one atlas: res/Common/Common_1.png and
-res/Common/Common_1.plist (the atlas format of engine/SpriteAtlas.h).
+res/Common/Common_1.plist (the sprite-atlas format of engine/README.md).
 
 Every picture is drawn here from plain shapes (rounded panels, discs, rings, bars and a few
 simple glyphs); nothing is taken from elsewhere. Run it from anywhere after changing a frame:
@@ -10,8 +10,8 @@ It needs only the Python standard library, and its output is the same on every r
 
 import math
 import os
-import struct
-import zlib
+
+from pictures import write_plist, write_png
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT_DIR = os.path.join(ROOT, "res", "Common")
@@ -287,31 +287,15 @@ def pack(listed):
     return places, y + shelf
 
 
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    raw = b"".join(b"\x00" + bytes(rows[y * width * 4:(y + 1) * width * 4])
-                   for y in range(height))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+class _Picture:
+    """RGBA bytes in rows, in the shape the shared PNG writer takes."""
 
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self._pixels = width, height, pixels
 
-def plist(places):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<plist version="1.0">', "<dict>",
-             "    <key>texture</key>", "    <string>%s.png</string>" % NAME,
-             "    <key>frames</key>", "    <dict>"]
-    for name in sorted(places):
-        x, y, width, height = places[name]
-        lines.append("        <key>%s</key>" % name)
-        lines.append("        <dict>")
-        for key, value in (("x", x), ("y", y), ("width", width), ("height", height)):
-            lines.append("            <key>%s</key><integer>%d</integer>" % (key, value))
-        lines.append("        </dict>")
-    lines += ["    </dict>", "</dict>", "</plist>", ""]
-    return "\n".join(lines)
+    def rgba_rows(self):
+        for y in range(self.height):
+            yield bytes(self._pixels[y * self.width * 4:(y + 1) * self.width * 4])
 
 
 def main():
@@ -327,10 +311,10 @@ def main():
             start = ((y0 + y) * ATLAS_WIDTH + x0) * 4
             atlas[start:start + width * 4] = pixels[y * width * 4:(y + 1) * width * 4]
     os.makedirs(OUT_DIR, exist_ok=True)
-    with open(os.path.join(OUT_DIR, NAME + ".png"), "wb") as picture:
-        picture.write(png(ATLAS_WIDTH, height, atlas))
-    with open(os.path.join(OUT_DIR, NAME + ".plist"), "w") as description:
-        description.write(plist(places))
+    write_png(os.path.join(OUT_DIR, NAME + ".png"), _Picture(ATLAS_WIDTH, height, atlas))
+    entries = {name: {"rect": list(places[name]), "rotated": False} for name in sorted(places)}
+    write_plist(os.path.join(OUT_DIR, NAME + ".plist"),
+                {"texture": NAME + ".png", "frames": entries})
     print("%d frames in %d x %d" % (len(listed), ATLAS_WIDTH, height))
 
 

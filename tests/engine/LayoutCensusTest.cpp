@@ -16,7 +16,6 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteAtlas.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "support/EngineFixture.h"
@@ -309,7 +308,8 @@ class LayoutCensusTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        ASSERT_TRUE(engine::SpriteAtlas::addFramesFromFile("Common/Common_1.plist"));
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "Common/Common_1.plist"));
         owner = RecordingLayoutOwner::create();
         scene()->addChild(owner);
     }

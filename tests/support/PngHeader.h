@@ -1,5 +1,5 @@
-// The start of a PNG file of a given size: the signature and the header chunk, all that the
-// engine reads of a picture.
+// The smallest file the stand-in engine takes for a picture of a given size: the PNG signature
+// and the header chunk.
 #pragma once
 
 #include <cstdint>

@@ -19,3 +19,6 @@ private:
     std::filesystem::path path_;
     std::string previousRoot_;
 };
+
+// The project's own res/ folder, for tests of the shipped resources.
+inline std::string shippedResourceRoot() { return RONDIVEL_SOURCE_DIR "/res"; }
