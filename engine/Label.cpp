@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -14,33 +16,16 @@ struct Glyph {
     bool wide;
 };
 
-// Splits UTF-8 text into characters; a byte that starts no valid sequence counts as one
-// narrow character.
+// Splits UTF-8 text into characters.
 std::vector<Glyph> glyphsOf(const std::string& text) {
     std::vector<Glyph> glyphs;
-    std::size_t index = 0;
-    while (index < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[index]);
-        std::size_t length = 1;
-        unsigned codePoint = lead;
-        if (lead >= 0xC0 && lead < 0xF8) {
-            length = lead >= 0xF0 ? 4 : (lead >= 0xE0 ? 3 : 2);
-            codePoint = lead & (0x7Fu >> length);
-            for (std::size_t k = 1; k < length; ++k) {
-                const auto next =
-                    index + k < text.size() ? static_cast<unsigned char>(text[index + k]) : 0u;
-                if ((next & 0xC0) != 0x80) {
-                    length = 1;
-                    codePoint = lead;
-                    break;
-                }
-                codePoint = (codePoint << 6) | (next & 0x3Fu);
-            }
-        }
-        const bool wide = length > 1 && codePoint >= 0x1100;
-        glyphs.push_back({text.substr(index, length),
-                          wide ? Label::kWideAdvance : Label::kNarrowAdvance, lead == ' ', wide});
-        index += length;
+    for (std::size_t index = 0; index < text.size();) {
+        const utf8::Character character = utf8::characterAt(text, index);
+        const bool wide = character.length > 1 && character.codePoint >= 0x1100;
+        glyphs.push_back({text.substr(index, character.length),
+                          wide ? Label::kWideAdvance : Label::kNarrowAdvance, text[index] == ' ',
+                          wide});
+        index += character.length;
     }
     return glyphs;
 }

@@ -55,6 +55,8 @@ Node::~Node() {
     scheduler().unscheduleAllForTarget(this);
     actionManager().removeAllActionsFromTarget(this);
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    // Last: the object may be what this node's schedules and actions called into.
+    assignRetained(_userObject, static_cast<Ref*>(nullptr));
     if (ObjectHooks::get().nodeDestroyed) {
         ObjectHooks::get().nodeDestroyed();
     }
@@ -172,6 +174,8 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
+void Node::setUserObject(Ref* object) { assignRetained(_userObject, object); }
+
 void Node::setPosition(const Vec2& position) { _position = position; }
 
 void Node::setAnchorPoint(const Vec2& anchorPoint) { _anchorPoint = anchorPoint; }
@@ -196,6 +200,16 @@ void Node::setScaleX(float scaleX) { _scaleX = scaleX; }
 void Node::setScaleY(float scaleY) { _scaleY = scaleY; }
 void Node::setRotation(float degrees) { _rotation = degrees; }
 void Node::setVisible(bool visible) { _visible = visible; }
+
+bool Node::isShownWithAncestors() const {
+    for (const Node* node = this; node; node = node->_parent) {
+        if (!node->_visible) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Node::setOpacity(std::uint8_t opacity) { _opacity = opacity; }
 void Node::setColor(const Color3B& color) { _color = color; }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; }

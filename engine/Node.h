@@ -57,6 +57,10 @@ public:
     int getTag() const { return _tag; }
     void setName(const std::string& name) { _name = name; }
     const std::string& getName() const { return _name; }
+    // An object the node keeps alive for as long as it lives (a layout document's animation
+    // manager, for instance); retained, and the previous one released.
+    void setUserObject(Ref* object);
+    Ref* getUserObject() const { return _userObject; }
 
     // Visual state.
     virtual void setPosition(const Vec2& position);
@@ -69,8 +73,10 @@ public:
     virtual void setAnchorPoint(const Vec2& anchorPoint);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
     Vec2 getAnchorPointInPoints() const;
+    // Virtual so that a scroll view can name its scrollable content by them; the transform
+    // and the bounding box always use the node's own size.
     virtual void setContentSize(const Size& size);
-    const Size& getContentSize() const { return _contentSize; }
+    virtual const Size& getContentSize() const { return _contentSize; }
     virtual void setScale(float scale);
     void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
@@ -83,6 +89,9 @@ public:
     float getRotation() const { return _rotation; }
     virtual void setVisible(bool visible);
     bool isVisible() const { return _visible; }
+    // Whether the node and every ancestor are visible: what touchable nodes ask before they
+    // take a touch.
+    bool isShownWithAncestors() const;
     virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return _opacity; }
     virtual void setColor(const Color3B& color);
@@ -155,6 +164,7 @@ private:
     std::uint64_t _orderOfArrival = 0;
     int _tag = INVALID_TAG;
     std::string _name;
+    Ref* _userObject = nullptr;
 
     Vec2 _position;
     Vec2 _anchorPoint;

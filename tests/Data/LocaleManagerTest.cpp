@@ -126,7 +126,10 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
                                      "bronze",
                                      "day_num",
                                      "you_receive_rwd",
-                                     "share_success_tip"};
+                                     "share_success_tip",
+                                     "skin_effect",
+                                     "tap_to_continue",
+                                     "facebook"};
     for (unsigned kind = 1; kind <= 4; ++kind) {
         const unsigned count[] = {0, 8, 11, 2, 15};
         for (unsigned i = 1; i <= count[kind]; ++i) {
