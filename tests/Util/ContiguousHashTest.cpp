@@ -12,6 +12,7 @@
 #include "Util/contiguous_hash.h"
 #include "Util/string_ref.h"
 #include "support/ContiguousHashInspector.h"
+#include "support/KeysInOrder.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ static_assert(sizeof(Map48::value_type) == 48, "fixture needs 48-byte entries");
 
 template <class Map>
 using Inspect = contiguous_hash_inspector<Map>;
-
-template <class Map>
-std::vector<typename Map::key_type> keysInOrder(const Map& map) {
-    std::vector<typename Map::key_type> keys;
-    for (const auto& entry : map) {
-        keys.push_back(entry.first);
-    }
-    return keys;
-}
 
 TEST(ContiguousHash, NewMapAnswersWithoutBuckets) {
     Map16 map;
