@@ -62,18 +62,9 @@ void corrupt(std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& 
     *(at + static_cast<std::ptrdiff_t>(offset)) = value;
 }
 
-// Header and body as a request travels.
 template <class R>
 std::string frame(const R& body, std::uint32_t type) {
-    const game::msg_header header{static_cast<std::uint32_t>(adata::size_of(body)), type};
-    std::vector<std::uint8_t> bytes(adata::size_of(header) + header.len);
-    zero_copy_buffer stream;
-    stream.set_write(bytes.data(), bytes.size());
-    adata::write(stream, header);
-    adata::write(stream, body);
-    EXPECT_TRUE(stream.good());
-    EXPECT_EQ(stream.write_length(), bytes.size());
-    return toHex(bytes);
+    return toHex(record_test::frameOf(body, type));
 }
 
 game::map_object object(std::uint32_t id, float x, float y, float r) {

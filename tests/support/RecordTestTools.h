@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Server/MessageHeader.h"
 #include "Server/adata.h"
 #include "Server/zero_copy_buffer.h"
 
@@ -235,6 +236,19 @@ std::vector<std::uint8_t> encode(const T& record) {
     adata::zero_copy_buffer stream;
     stream.set_write(bytes.data(), bytes.size());
     adata::write(stream, record);
+    bytes.resize(stream.write_length());
+    return bytes;
+}
+
+// Header and body as a message travels.
+template <class T>
+std::vector<std::uint8_t> frameOf(const T& body, std::uint32_t type) {
+    const game::msg_header header{static_cast<std::uint32_t>(adata::size_of(body)), type};
+    std::vector<std::uint8_t> bytes(adata::size_of(header) + header.len);
+    adata::zero_copy_buffer stream;
+    stream.set_write(bytes.data(), bytes.size());
+    adata::write(stream, header);
+    adata::write(stream, body);
     bytes.resize(stream.write_length());
     return bytes;
 }
