@@ -1,6 +1,7 @@
 #include "engine/Ref.h"
 
 #include "engine/Log.h"
+#include "engine/ReleasePool.h"
 
 namespace engine {
 
@@ -19,6 +20,11 @@ void Ref::release() {
     if (--_referenceCount == 0) {
         delete this;
     }
+}
+
+Ref* Ref::autorelease() {
+    ReleasePool::getInstance().addObject(this);
+    return this;
 }
 
 }  // namespace engine

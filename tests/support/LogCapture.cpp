@@ -31,6 +31,14 @@ bool LogCapture::contains(const std::string& fragment) const {
     return false;
 }
 
+std::size_t LogCapture::count(const std::string& fragment) const {
+    std::size_t n = 0;
+    for (const engine::LogLine& line : lines()) {
+        n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
 void LogCapture::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.clear();

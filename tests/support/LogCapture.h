@@ -1,6 +1,7 @@
 // Collects every log line written while it lives, in place of the default stderr output.
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     // The texts alone, in the order they were written.
     std::vector<std::string> texts() const;
     bool contains(const std::string& fragment) const;
+    // The number of lines that contain the fragment.
+    std::size_t count(const std::string& fragment) const;
     void clear();
 
 private:

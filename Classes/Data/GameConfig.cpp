@@ -1,0 +1,7 @@
+#include "Data/GameConfig.h"
+
+void GameConfig::loadConfig() {
+    mallList.init();
+    levelInfo.init();
+    dailySignTreasure.init();
+}

@@ -1,0 +1,27 @@
+// Small rules several screens share: level from experience, dan tier from rating, weight with
+// its unit, the nickname check and the touch hit test.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Node;
+class Touch;
+}  // namespace engine
+
+class ControlUtil {
+public:
+    // Level, experience into it and its span for a total experience. At or above the top
+    // threshold: the top level (30), shown full (into = span = its own span).
+    static void getLevel(double exp, unsigned& level, double& into, double& span);
+    // Text key of the dan tier.
+    static std::string getDan(float high, float low, float rating, unsigned rank);
+    // Weight of a ball of the given size with its localised unit. NaN and negative weights
+    // read 0; weights beyond the value type are clamped to its largest value.
+    static void getUnitFormat(double size, std::string& unit, unsigned long& value, bool padded);
+    static void getUnitFormat(double size, std::string& unit, std::string& value, bool padded);
+    static bool checkPlayerName(const std::string& name);
+    static bool isTouchInside(const engine::Node* node, const engine::Touch* touch, int useStart);
+
+    static constexpr unsigned kTopLevel = 30;
+};
