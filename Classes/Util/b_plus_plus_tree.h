@@ -19,11 +19,12 @@
 // node at least K / 2 keys; a node that drops under that borrows half the difference from a
 // sibling that has more, or merges with it. Nodes under another parent are never used.
 //
-// Costs: a lookup descends once, scanning integer keys linearly (branch-free) and other keys by
-// halving. Insertion at a correct hint, and operator[] after its lookup, place the entry without
-// a second descent. Entries move by move construction (the key, being const, is copied), never
-// by copy of the mapped value. Rank and position-of-rank cost one walk over the children counts
-// of each level. Copying appends in order, which leaves the copy's leaves about half full.
+// Costs: a lookup descends once, halving each node's keys (without branches for integer keys).
+// Insertion at a correct hint, and operator[] after its lookup, place the entry without a
+// second descent. Entries move by move construction (the key, being const, is copied), never by
+// copy of the mapped value. Rank and position-of-rank read, at each level, the counts of the
+// siblings on the nearer side. Copying appends in order, which leaves the copy's leaves about
+// half full.
 //
 // Failures: a node allocation failure (std::bad_alloc from the allocator) leaves the tree as it
 // was: an insertion gets every node its split cascade needs before it changes anything.
@@ -31,8 +32,10 @@
 // whose copy can throw (std::string when memory runs out) can therefore leave the tree broken,
 // so keys copied that way should be short enough not to allocate.
 //
-// Iterators are positions (leaf, index): any insertion or erasure may move entries between
-// leaves and invalidates them; a rank stays meaningful. No lock: owners serialise access.
+// Iterators are positions (leaf, index) that also keep the leaf's parent once known, so a walk
+// steps to the next leaf through the parent (in cache) and can fetch leaves ahead. Any insertion
+// or erasure may move entries between leaves and invalidates iterators; a rank stays
+// meaningful. No lock: owners serialise access.
 #pragma once
 
 #include <algorithm>
@@ -122,6 +125,17 @@ private:
         std::uint32_t index;
     };
 
+    // A leaf's parent and the leaf's place among its children, as a descent found them; no
+    // parent for a root leaf, or when not known.
+    struct via_t {
+        const inner_node_t* parent = nullptr;
+        std::uint32_t slot = 0;
+    };
+
+    // A position that also remembers its leaf's parent and place there once it has looked them
+    // up: the step to the next leaf then reads the next child from the parent, which is in
+    // cache, instead of the current leaf's `next`, so a walk over leaves that are not in cache
+    // fetches several at once instead of one after another.
     template <bool Const>
     class iterator_t {
     public:
@@ -134,14 +148,18 @@ private:
         iterator_t() = default;
         // An iterator converts to a const_iterator, not the reverse.
         template <bool C = Const, class = std::enable_if_t<C>>
-        iterator_t(const iterator_t<false>& other) : leaf_(other.leaf_), index_(other.index_) {}
+        iterator_t(const iterator_t<false>& other)
+            : leaf_(other.leaf_),
+              index_(other.index_),
+              parent_(other.parent_),
+              slot_(other.slot_) {}
 
         reference operator*() const { return static_cast<leaf_node_t*>(leaf_)->entry(index_); }
         pointer operator->() const { return &**this; }
 
         iterator_t& operator++() {
             if (++index_ == leaf_->count) {
-                leaf_ = leaf_->next;
+                step_to_next_leaf_();
                 index_ = 0;
             }
             return *this;
@@ -154,7 +172,7 @@ private:
         // From the end (the sentinel) the step back lands in the last leaf, its `prev`.
         iterator_t& operator--() {
             if (index_ == 0) {
-                leaf_ = leaf_->prev;
+                step_to_previous_leaf_();
                 index_ = leaf_->count;
             }
             --index_;
@@ -178,10 +196,54 @@ private:
         template <class Tree>
         friend struct b_plus_plus_tree_inspector;
         explicit iterator_t(pos_t pos) : leaf_(pos.leaf), index_(pos.index) {}
+        iterator_t(pos_t pos, via_t via)
+            : leaf_(pos.leaf), index_(pos.index), parent_(via.parent), slot_(via.slot) {}
         pos_t pos() const { return pos_t{leaf_, index_}; }
+        via_t via() const { return via_t{parent_, slot_}; }
+
+        // How far ahead a forward walk asks for leaves it will reach.
+        static constexpr size_type kLeavesAhead = 3;
+
+        // Leaves the parent unknown for the sentinel and for a root leaf.
+        void find_parent_() {
+            if (leaf_->count != 0 && leaf_->parent->count != 0) {
+                parent_ = inner_(leaf_->parent);
+                slot_ = index_of_(parent_, leaf_);
+            }
+        }
+
+        void step_to_next_leaf_() {
+            if (parent_ == nullptr) {
+                find_parent_();
+            }
+            if (parent_ != nullptr && slot_ < parent_->key_count) {
+                leaf_ = static_cast<leaf_node_t*>(parent_->children[++slot_]);
+                if (slot_ + kLeavesAhead <= parent_->key_count) {
+                    __builtin_prefetch(parent_->children[slot_ + kLeavesAhead]);
+                }
+                return;
+            }
+            leaf_ = leaf_->next;
+            parent_ = nullptr;
+        }
+
+        void step_to_previous_leaf_() {
+            if (parent_ == nullptr) {
+                find_parent_();
+            }
+            if (parent_ != nullptr && slot_ > 0) {
+                leaf_ = static_cast<leaf_node_t*>(parent_->children[--slot_]);
+                return;
+            }
+            leaf_ = leaf_->prev;
+            parent_ = nullptr;
+        }
 
         leaf_base_t* leaf_ = nullptr;
         std::uint32_t index_ = 0;
+        // The leaf's parent and the leaf's place in it; null while not looked up.
+        const inner_node_t* parent_ = nullptr;
+        std::uint32_t slot_ = 0;
     };
 
 public:
@@ -242,20 +304,28 @@ public:
     // The first entry whose key is not less than `key`, or end().
     template <class Arg>
     iterator lower_bound(const Arg& key) {
-        return iterator(or_end_(lower_bound_pos_(as_key_(key))));
+        via_t via;
+        const pos_t found = lower_bound_pos_(as_key_(key), &via);
+        return found.leaf != nullptr ? iterator(found, via) : end();
     }
     template <class Arg>
     const_iterator lower_bound(const Arg& key) const {
-        return const_iterator(or_end_(lower_bound_pos_(as_key_(key))));
+        via_t via;
+        const pos_t found = lower_bound_pos_(as_key_(key), &via);
+        return found.leaf != nullptr ? const_iterator(found, via) : end();
     }
 
     template <class Arg>
     iterator find(const Arg& key) {
-        return iterator(find_pos_(as_key_(key)));
+        via_t via;
+        const pos_t found = find_pos_(as_key_(key), &via);
+        return iterator(found, via);
     }
     template <class Arg>
     const_iterator find(const Arg& key) const {
-        return const_iterator(find_pos_(as_key_(key)));
+        via_t via;
+        const pos_t found = find_pos_(as_key_(key), &via);
+        return const_iterator(found, via);
     }
 
     // Find-or-insert of a default-constructed mapped value. The argument is converted to the
@@ -304,7 +374,7 @@ public:
         if (!holds_entry) {
             return end();
         }
-        const size_type rank = rank_of_pos_(at);
+        const size_type rank = rank_of_pos_(at, pos.via());
         erase_pos_(leaf_of_(at), at.index);
         return iterator(pos_of_rank_(rank));
     }
@@ -321,7 +391,7 @@ public:
     }
 
     // Number of entries before `pos`; size() for end().
-    size_type rank_of(const_iterator pos) const { return rank_of_pos_(pos.pos()); }
+    size_type rank_of(const_iterator pos) const { return rank_of_pos_(pos.pos(), pos.via()); }
     // The entry with `rank` entries before it, or end() when rank is not below size().
     iterator at_rank(size_type rank) { return iterator(pos_of_rank_(rank)); }
     const_iterator at_rank(size_type rank) const { return const_iterator(pos_of_rank_(rank)); }
@@ -343,12 +413,13 @@ private:
 
     struct result_t {
         std::uint32_t flags = 0;
-        key_type key;
+        key_type key{};
     };
 
     static constexpr size_type leaf_min_ = leaf_capacity / 2;
     static constexpr size_type inner_min_ = inner_capacity / 2;
-    static constexpr bool linear_search_ =
+    // Integers and enumerations compare in a register.
+    static constexpr bool branch_free_search_ =
         std::is_arithmetic<key_type>::value || std::is_enum<key_type>::value;
     // Nodes a split cascade can need: one per level of a tree whose inner nodes have at least
     // two children and whose size fits a u32, and one for a new root.
@@ -399,10 +470,8 @@ private:
     // --- access ---
 
     node_t* root_() const { return sentinel_.parent; }
-    leaf_node_t* first_leaf_() const { return static_cast<leaf_node_t*>(sentinel_.next); }
     leaf_node_t* last_leaf_() const { return static_cast<leaf_node_t*>(sentinel_.prev); }
     pos_t end_pos_() const { return pos_t{const_cast<leaf_base_t*>(&sentinel_), 0}; }
-    pos_t or_end_(pos_t pos) const { return pos.leaf != nullptr ? pos : end_pos_(); }
 
     static leaf_node_t* leaf_of_(pos_t pos) { return static_cast<leaf_node_t*>(pos.leaf); }
     static inner_node_t* inner_(node_t* node) { return static_cast<inner_node_t*>(node); }
@@ -455,21 +524,24 @@ private:
     // --- search ---
 
     // Number of the first `n` keys that go before the sought key: below it for a lower bound,
-    // not above it for an upper bound.
+    // not above it for an upper bound. Integer keys are halved without branches (a conditional
+    // move per step), so a lookup costs no mispredicted jump per node; keys whose bytes live
+    // elsewhere (texts) are halved with branches, which lets the next key's text load early.
     template <bool Upper, class KeyAt>
     static size_type bound_in_(size_type n, const key_type& key, KeyAt key_at) {
         const key_compare less{};
         const auto goes_before = [&](size_type i) {
             return Upper ? !less(key, key_at(i)) : less(key_at(i), key);
         };
-        if constexpr (linear_search_) {
-            size_type before = 0;
-            for (size_type i = 0; i < n; ++i) {
-                before += goes_before(i) ? 1 : 0;
+        size_type first = 0;
+        if constexpr (branch_free_search_) {
+            while (n > 1) {
+                const size_type half = n / 2;
+                first = goes_before(first + half - 1) ? first + half : first;
+                n -= half;
             }
-            return before;
+            first += n == 1 && goes_before(first) ? 1 : 0;
         } else {
-            size_type first = 0;
             while (n > 0) {
                 const size_type half = n / 2;
                 if (goes_before(first + half)) {
@@ -479,8 +551,8 @@ private:
                     n = half;
                 }
             }
-            return first;
         }
+        return first;
     }
 
     template <bool Upper>
@@ -496,29 +568,38 @@ private:
     }
 
     template <bool Upper>
-    leaf_node_t* descend_(const key_type& key) const {
+    leaf_node_t* descend_(const key_type& key, via_t* via = nullptr) const {
         node_t* node = root_();
+        via_t last;
         while (node->level != 0) {
             const inner_node_t* inner = inner_(node);
-            node = inner->children[bound_in_inner_<Upper>(inner, key)];
+            last = via_t{inner, bound_in_inner_<Upper>(inner, key)};
+            node = inner->children[last.slot];
+        }
+        if (via != nullptr) {
+            *via = last;
         }
         return leaf_(node);
     }
 
-    // The first entry not less than `key`, or the null position when there is none.
-    pos_t lower_bound_pos_(const key_type& key) const {
+    // The first entry not less than `key`, or the null position when there is none. `via`
+    // receives the way to the leaf.
+    pos_t lower_bound_pos_(const key_type& key, via_t* via = nullptr) const {
         if (root_()->count == 0) {
             return pos_t{nullptr, 0};
         }
-        leaf_node_t* leaf = descend_<false>(key);
+        leaf_node_t* leaf = descend_<false>(key, via);
         const size_type i = bound_in_leaf_<false>(leaf, key);
         return i < leaf->count ? pos_t{leaf, i} : pos_t{nullptr, 0};
     }
 
-    // The entry of `key`, or the end position.
-    pos_t find_pos_(const key_type& key) const {
-        const pos_t found = lower_bound_pos_(key);
+    // The entry of `key`, or the end position (with no way to it).
+    pos_t find_pos_(const key_type& key, via_t* via = nullptr) const {
+        const pos_t found = lower_bound_pos_(key, via);
         if (found.leaf == nullptr || key_compare()(key, leaf_of_(found)->key(found.index))) {
+            if (via != nullptr) {
+                *via = via_t{};
+            }
             return end_pos_();
         }
         return found;
@@ -1081,32 +1162,63 @@ private:
 
     // --- order statistics ---
 
-    size_type rank_of_pos_(pos_t pos) const {
+    // Each level adds the entries of the siblings before the node, counted from whichever end
+    // of the parent has fewer siblings to read. `via`, when known, spares the search for the
+    // leaf among its parent's children.
+    size_type rank_of_pos_(pos_t pos, via_t via = via_t{}) const {
         if (pos.leaf->count == 0) {
             return size();
         }
         size_type rank = pos.index;
         for (const node_t* node = pos.leaf; node->parent != &sentinel_; node = node->parent) {
             const inner_node_t* parent = inner_(node->parent);
-            for (size_type c = 0; parent->children[c] != node; ++c) {
-                rank += parent->children[c]->count;
-            }
+            const size_type c = parent == via.parent ? via.slot : index_of_(parent, node);
+            rank += entries_before_(parent, c);
         }
         return rank;
     }
 
+    static size_type entries_before_(const inner_node_t* parent, size_type c) {
+        size_type before = 0;
+        if (c <= parent->key_count / 2) {
+            for (size_type i = 0; i < c; ++i) {
+                before += parent->children[i]->count;
+            }
+            return before;
+        }
+        size_type from_c = 0;
+        for (size_type i = c; i <= parent->key_count; ++i) {
+            from_c += parent->children[i]->count;
+        }
+        return parent->count - from_c;
+    }
+
+    // Each level descends into the child that holds the rank, searched from the nearer end.
     pos_t pos_of_rank_(size_type rank) const {
         if (rank >= size()) {
             return end_pos_();
         }
         node_t* node = root_();
         while (node->level != 0) {
-            node_t* const* child = inner_(node)->children;
-            while (rank >= (*child)->count) {
-                rank -= (*child)->count;
-                ++child;
+            const inner_node_t* inner = inner_(node);
+            if (rank < inner->count / 2) {
+                node_t* const* child = inner->children;
+                while (rank >= (*child)->count) {
+                    rank -= (*child)->count;
+                    ++child;
+                }
+                node = *child;
+            } else {
+                // `beyond` counts the entries from the rank to the node's end.
+                size_type beyond = inner->count - rank;
+                node_t* const* child = inner->children + inner->key_count;
+                while (beyond > (*child)->count) {
+                    beyond -= (*child)->count;
+                    --child;
+                }
+                node = *child;
+                rank = node->count - beyond;
             }
-            node = *child;
         }
         return pos_t{leaf_(node), rank};
     }

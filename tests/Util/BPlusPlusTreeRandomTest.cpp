@@ -180,7 +180,7 @@ protected:
 
     // Grows the tree, shrinks it, then mixes both.
     void run(std::uint32_t start, unsigned steps, unsigned minHeight = Traits::kMinHeight) {
-        random.seed(start);
+        random = std::mt19937(start);
         unsigned tallest = 0;
         for (unsigned step = 0; step < steps; ++step) {
             const unsigned phase = step * 3 / steps;

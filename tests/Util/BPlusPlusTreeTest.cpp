@@ -271,9 +271,9 @@ TEST(BPlusPlusTree, NewKeyLandsInOrderWhateverTheHint) {
     }
 }
 
-TEST(BPlusPlusTree, IteratesInOrderBothWaysAcrossLeaves) {
-    Accounts tree;
-    std::vector<std::uint64_t> expected;
+TEST(BPlusPlusTree, IteratesInOrderBothWaysAcrossLeavesAndParents) {
+    using Tiny = U64Tree<4, 2>;
+    Tiny tree;
     std::mt19937 random(3);
     std::map<std::uint64_t, std::uint64_t> model;
     while (model.size() < 300) {
@@ -281,6 +281,8 @@ TEST(BPlusPlusTree, IteratesInOrderBothWaysAcrossLeaves) {
         model[key] = key;
         tree[key] = key;
     }
+    ASSERT_GE(Inspect<Tiny>::height(tree), 4u);
+    std::vector<std::uint64_t> expected;
     for (const auto& entry : model) {
         expected.push_back(entry.first);
     }
@@ -290,12 +292,26 @@ TEST(BPlusPlusTree, IteratesInOrderBothWaysAcrossLeaves) {
         backwards.push_back(entry->first);
     }
     EXPECT_EQ(backwards, std::vector<std::uint64_t>(expected.rbegin(), expected.rend()));
-    auto entry = tree.end();
-    for (auto key = expected.rbegin(); key != expected.rend(); ++key) {
-        --entry;
-        ASSERT_EQ(entry->first, *key);
+    // Walks that start at a looked-up entry, and that turn around.
+    for (std::size_t start = 0; start < expected.size(); start += 7) {
+        auto entry = tree.find(expected[start]);
+        for (std::size_t i = start; i + 1 < expected.size() && i < start + 20; ++i) {
+            ASSERT_EQ((++entry)->first, expected[i + 1]);
+        }
+        for (std::size_t i = std::min(start + 20, expected.size() - 1); i > 0 && i + 30 > start;
+             --i) {
+            ASSERT_EQ((--entry)->first, expected[i - 1]);
+        }
+        entry = tree.at_rank(static_cast<std::uint32_t>(start));
+        std::size_t at = start;
+        for (; at > 0 && at + 20 > start; --at) {
+            ASSERT_EQ((--entry)->first, expected[at - 1]);
+        }
+        for (; at + 1 < expected.size() && at < start + 20; ++at) {
+            ASSERT_EQ((++entry)->first, expected[at + 1]);
+        }
     }
-    EXPECT_EQ(entry, tree.begin());
+    EXPECT_EQ(std::prev(tree.end())->first, expected.back());
 }
 
 TEST(BPlusPlusTree, TextKeysOrderByUnsignedBytesShorterFirst) {
