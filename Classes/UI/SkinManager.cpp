@@ -146,7 +146,7 @@ bool SkinManager::initWithSpriteFrameName(std::string name, engine::Sprite* spri
 }
 
 bool SkinManager::loadSnackSkin(std::uint32_t n, engine::Sprite* sprite) const {
-    return sprite && initWithSpriteFrameName(getSnackSkin(n), sprite);
+    return initWithSpriteFrameName(getSnackSkin(n), sprite);
 }
 
 bool SkinManager::loadVirusSkin(engine::Sprite* sprite) const {
@@ -162,28 +162,25 @@ bool SkinManager::loadModelSkin(engine::Sprite* sprite) const {
 }
 
 bool SkinManager::loadUISkin(std::uint32_t id, engine::Sprite* sprite) const {
-    return sprite && initWithSpriteFrameName(getUISkin(id), sprite);
+    return initWithSpriteFrameName(getUISkin(id), sprite);
 }
 
 bool SkinManager::loadDefaultPortrait(engine::Sprite* sprite) const {
-    return sprite && initWithSpriteFrameName(getdefaultPlayerSkin(), sprite);
+    return initWithSpriteFrameName(getdefaultPlayerSkin(), sprite);
 }
 
 bool SkinManager::loadPlayerSkin(std::uint32_t n, engine::Sprite* sprite) const {
-    return sprite && initWithSpriteFrameName(getPlayerSkin(n), sprite);
+    return initWithSpriteFrameName(getPlayerSkin(n), sprite);
 }
 
 bool SkinManager::loadPlayerSkin(std::string skin, engine::Sprite* sprite) const {
-    return sprite && initWithSpriteFrameName(getPlayerSkin(std::move(skin)), sprite);
+    return initWithSpriteFrameName(getPlayerSkin(std::move(skin)), sprite);
 }
 
 bool SkinManager::loadWeightSkin(std::string id, engine::Sprite* sprite) const {
-    if (!sprite || id.empty()) {
-        return false;
-    }
     return initWithSpriteFrameName(getWeightSkin(std::move(id)), sprite);
 }
 
 bool SkinManager::loadPlayerRandomColorSkin(std::uint32_t color, engine::Sprite* sprite) const {
-    return sprite && initWithSpriteFrameName(getRandomColorSkin(color), sprite);
+    return initWithSpriteFrameName(getRandomColorSkin(color), sprite);
 }
