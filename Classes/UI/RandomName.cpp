@@ -65,9 +65,7 @@ RandomName::RandomName() { Random48::shared().restart(static_cast<long>(std::tim
 
 std::string RandomName::getNextName() {
     const unsigned long first = static_cast<unsigned long>(Random48::shared().next());
-    const std::uint32_t code = LocaleManager::instance().getLanguageCode();
-    languageCode = code;
-    if (code == English) {
+    if (LocaleManager::instance().getLanguageCode() == English) {
         return drawFrom(__standaloneNamesEN);
     }
     if (first % 40 == 1) {

@@ -2,8 +2,6 @@
 // joined to a suffix or, one time in forty, a standalone name.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 
 class RandomName {
@@ -21,8 +19,4 @@ public:
     static const char* const __suffixCH[40];
     static const char* const __standaloneNamesCH[13];
     static const char* const __standaloneNamesEN[152];
-
-private:
-    // The language of the latest draw; written by both threads.
-    std::atomic<std::uint32_t> languageCode{0};
 };
