@@ -7,7 +7,6 @@
 #include "Data/LevelInfo.h"
 #include "Data/LocaleManager.h"
 #include "Data/MallList.h"
-#include "engine/FileUtils.h"
 #include "support/TemporaryResourceRoot.h"
 
 namespace {
@@ -105,12 +104,7 @@ TEST(ContentTables, AMissingFileGivesAnEmptyTable) {
 
 class ShippedTables : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousRoot_ = engine::FileUtils::getInstance().getResourceRoot();
-        engine::FileUtils::getInstance().setResourceRoot(shippedResourceRoot());
-    }
-    void TearDown() override { engine::FileUtils::getInstance().setResourceRoot(previousRoot_); }
-    std::string previousRoot_;
+    ScopedResourceRoot shipped_{shippedResourceRoot()};
 };
 
 TEST_F(ShippedTables, LevelsOneToThirtyRiseStrictly) {

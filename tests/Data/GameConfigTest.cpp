@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "Data/GameConfig.h"
-#include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "support/TemporaryResourceRoot.h"
 
@@ -83,10 +82,10 @@ TEST(GameConfig, TablesAreEmptyUntilLoadedThenHoldTheShippedRows) {
     EXPECT_TRUE(config.dailySignTreasure.getData().empty());
     EXPECT_EQ(config.levelInfo.getData().find(1u), config.levelInfo.getData().end());
 
-    const std::string previous = engine::FileUtils::getInstance().getResourceRoot();
-    engine::FileUtils::getInstance().setResourceRoot(shippedResourceRoot());
-    config.loadConfig();
-    engine::FileUtils::getInstance().setResourceRoot(previous);
+    {
+        const ScopedResourceRoot shipped(shippedResourceRoot());
+        config.loadConfig();
+    }
     EXPECT_EQ(config.mallList.getData().size(), 1u + 8 + 11 + 2 + 15);  // with the header row
     EXPECT_EQ(config.levelInfo.getData().size(), 31u);
     EXPECT_EQ(config.dailySignTreasure.getData().size(), 8u);

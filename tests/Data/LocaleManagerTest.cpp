@@ -5,7 +5,6 @@
 
 #include "Data/LocaleManager.h"
 #include "engine/Application.h"
-#include "engine/FileUtils.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryResourceRoot.h"
 
@@ -109,8 +108,7 @@ TEST_F(LocaleManagerTest, SetLanguageLoadsTheOtherTableOnce) {
 }
 
 TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
-    const std::string previousRoot = engine::FileUtils::getInstance().getResourceRoot();
-    engine::FileUtils::getInstance().setResourceRoot(shippedResourceRoot());
+    const ScopedResourceRoot shipped(shippedResourceRoot());
     std::vector<std::string> keys = {"milli_gram",
                                      "gram",
                                      "kilogram",
@@ -146,7 +144,6 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
             EXPECT_NE(locale.getText(key).find("[0]"), std::string::npos) << device << ": " << key;
         }
     }
-    engine::FileUtils::getInstance().setResourceRoot(previousRoot);
 }
 
 TEST_F(LocaleManagerTest, LangAcceptsLiteralsAndBothStringForms) {

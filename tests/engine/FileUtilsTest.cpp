@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "engine/FileUtils.h"
+#include "support/TemporaryResourceRoot.h"
 
 namespace {
 
@@ -13,21 +11,11 @@ namespace fs = std::filesystem;
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("rondivel-files-" + std::to_string(::getpid()));
-        fs::create_directories(root_ / "configuration");
-        std::ofstream(root_ / "configuration" / "Sign.csv", std::ios::binary) << "a,b\r\n1,2";
-        previousRoot_ = files().getResourceRoot();
-        files().setResourceRoot(root_.string());
-    }
-    void TearDown() override {
-        files().setResourceRoot(previousRoot_);
-        fs::remove_all(root_);
-    }
+    FileUtilsTest() { resources_.write("configuration/Sign.csv", "a,b\r\n1,2"); }
     static engine::FileUtils& files() { return engine::FileUtils::getInstance(); }
 
-    fs::path root_;
-    std::string previousRoot_;
+    TemporaryResourceRoot resources_{"files"};
+    const fs::path root_ = resources_.path();
 };
 
 TEST_F(FileUtilsTest, ResolvesPackagedNamesWithOrWithoutTheResPrefix) {

@@ -6,16 +6,23 @@
 
 #include "engine/FileUtils.h"
 
+ScopedResourceRoot::ScopedResourceRoot(const std::string& folder)
+    : previousRoot_(engine::FileUtils::getInstance().getResourceRoot()) {
+    engine::FileUtils::getInstance().setResourceRoot(folder);
+}
+
+ScopedResourceRoot::~ScopedResourceRoot() {
+    engine::FileUtils::getInstance().setResourceRoot(previousRoot_);
+}
+
 TemporaryResourceRoot::TemporaryResourceRoot(const std::string& name)
     : path_(std::filesystem::temp_directory_path() /
             ("rondivel-" + name + "-" + std::to_string(::getpid()))),
-      previousRoot_(engine::FileUtils::getInstance().getResourceRoot()) {
+      root_(path_.string()) {
     std::filesystem::create_directories(path_);
-    engine::FileUtils::getInstance().setResourceRoot(path_.string());
 }
 
 TemporaryResourceRoot::~TemporaryResourceRoot() {
-    engine::FileUtils::getInstance().setResourceRoot(previousRoot_);
     std::error_code error;
     std::filesystem::remove_all(path_, error);
 }

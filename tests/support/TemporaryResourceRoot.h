@@ -1,8 +1,24 @@
-// A temporary folder that stands in as the engine's resource root while the object lives.
+// Resource roots for tests: a folder standing in as the engine's resource root while an object
+// lives, either the project's own res/ or a temporary folder the test fills.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+// Points the engine's resource root at `folder` and restores the previous root at the end.
+class ScopedResourceRoot {
+public:
+    explicit ScopedResourceRoot(const std::string& folder);
+    ~ScopedResourceRoot();
+    ScopedResourceRoot(const ScopedResourceRoot&) = delete;
+    ScopedResourceRoot& operator=(const ScopedResourceRoot&) = delete;
+
+private:
+    std::string previousRoot_;
+};
+
+// The project's own res/ folder, for tests of the shipped resources.
+inline std::string shippedResourceRoot() { return RONDIVEL_SOURCE_DIR "/res"; }
 
 class TemporaryResourceRoot {
 public:
@@ -17,8 +33,5 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::string previousRoot_;
+    ScopedResourceRoot root_;
 };
-
-// The project's own res/ folder, for tests of the shipped resources.
-inline std::string shippedResourceRoot() { return RONDIVEL_SOURCE_DIR "/res"; }
