@@ -3,85 +3,57 @@
 #include <string>
 #include <thread>
 
+#include "Platform/BridgeProbe.h"
 #include "Platform/JniController.h"
 #include "Platform/support/JavaVm.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-constexpr const char* kVoidOfString = "(Ljava/lang/String;)V";
 constexpr const char* kStringOfString = "(Ljava/lang/String;)Ljava/lang/String;";
-constexpr const char* kIntOfString = "(Ljava/lang/String;)I";
 
 class JniControllerTest : public JavaTest {
 protected:
     void SetUp() override {
         JavaTest::SetUp();
-        bridge.call("reset", "()V");
+        probe.reset();
     }
 
-    void setAnswer(const char* method, const char* answer) const {
-        JavaString name(method);
-        if (!answer) {
-            bridge.call("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V", name.get(),
-                        nullptr);
-            return;
-        }
-        JavaString text(answer);
-        bridge.call("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V", name.get(), text.get());
-    }
-
-    void setThrowing(const char* method, bool throwing) const {
-        JavaString name(method);
-        bridge.call("setThrowing", "(Ljava/lang/String;Z)V", name.get(),
-                    throwing ? JNI_TRUE : JNI_FALSE);
-    }
-
-    int callCount(const char* method) const {
-        JavaString name(method);
-        return bridge.callInt("callCount", kIntOfString, name.get());
-    }
-
-    std::string lastArgument(const char* method) const {
-        JavaString name(method);
-        return bridge.callString("lastArgument", "(Ljava/lang/String;I)Ljava/lang/String;",
-                                 name.get(), 0);
-    }
-
-    JavaClass bridge{"com/tolv/zup/ZqJni"};
+    BridgeProbe probe;
+    const JavaClass& bridge = probe.bridge();
 };
 
 TEST_F(JniControllerTest, VersionIsAskedUntilJavaAnswersOneAndThenKept) {
     // One test owns the process-wide cache: nothing else asks for the version.
-    setAnswer("getVersion", "");
+    probe.setAnswer("getVersion", "");
     EXPECT_EQ(GetVer(), "");
-    setAnswer("getVersion", nullptr);
+    probe.setAnswer("getVersion", nullptr);
     EXPECT_EQ(GetVer(), "");
-    EXPECT_EQ(callCount("getVersion"), 2);
+    EXPECT_EQ(probe.callCount("getVersion"), 2);
 
-    setAnswer("getVersion", "2.4.1");
+    probe.setAnswer("getVersion", "2.4.1");
     EXPECT_EQ(GetVer(), "2.4.1");
-    setAnswer("getVersion", "9.9.9");
+    probe.setAnswer("getVersion", "9.9.9");
     EXPECT_EQ(JniController::getInstance()->getVersion(), "2.4.1");
-    EXPECT_EQ(callCount("getVersion"), 3);
+    EXPECT_EQ(probe.callCount("getVersion"), 3);
 }
 
 TEST_F(JniControllerTest, DeviceUidIsAskedEveryTimeAndANullAnswerGivesEmptyText) {
-    setAnswer("getDeviceId", "device-7");
+    probe.setAnswer("getDeviceId", "device-7");
     EXPECT_EQ(GetDeviceUid(), "device-7");
     EXPECT_EQ(GetDeviceUid(), "device-7");
-    setAnswer("getDeviceId", nullptr);
+    probe.setAnswer("getDeviceId", nullptr);
     EXPECT_EQ(GetDeviceUid(), "");
-    EXPECT_EQ(callCount("getDeviceId"), 3);
+    EXPECT_EQ(probe.callCount("getDeviceId"), 3);
     EXPECT_EQ(GetPlatform(), "android");
 }
 
 TEST_F(JniControllerTest, UserIdAndKillGameReachJavaUnchanged) {
     JniController::getInstance()->setUserId("12345");
     JniController::getInstance()->killGame();
-    EXPECT_EQ(callCount("setUserId"), 1);
-    EXPECT_EQ(lastArgument("setUserId"), "12345");
-    EXPECT_EQ(callCount("killGame"), 1);
+    EXPECT_EQ(probe.callCount("setUserId"), 1);
+    EXPECT_EQ(probe.lastArgument("setUserId"), "12345");
+    EXPECT_EQ(probe.callCount("killGame"), 1);
 }
 
 TEST_F(JniControllerTest, TextOutsideTheBasicPlaneCrossesIntact) {
@@ -110,9 +82,9 @@ TEST_F(JniControllerTest, InvalidUtf8ReachesJavaAsReplacementCharacters) {
 }
 
 TEST_F(JniControllerTest, AThrowingMethodCountsAsNoAnswerAndIsCleared) {
-    setAnswer("getDeviceId", "device-7");
-    setThrowing("getDeviceId", true);
-    setThrowing("setUserId", true);
+    probe.setAnswer("getDeviceId", "device-7");
+    probe.setThrowing("getDeviceId", true);
+    probe.setThrowing("setUserId", true);
     LogCapture log;
     EXPECT_EQ(GetDeviceUid(), "");
     JniController::getInstance()->setUserId("1");
@@ -125,12 +97,12 @@ TEST_F(JniControllerTest, AThrowingMethodCountsAsNoAnswerAndIsCleared) {
     }
 
     // The exception is gone: the next call works.
-    setThrowing("getDeviceId", false);
+    probe.setThrowing("getDeviceId", false);
     EXPECT_EQ(GetDeviceUid(), "device-7");
 }
 
 TEST_F(JniControllerTest, AnotherThreadIsAttachedForItsCallsAndDetachedAtItsEnd) {
-    setAnswer("getDeviceId", "device-7");
+    probe.setAnswer("getDeviceId", "device-7");
     std::string answer;
     std::string secondAnswer;
     std::thread caller([&] {
@@ -147,12 +119,12 @@ TEST_F(JniControllerTest, AnotherThreadIsAttachedForItsCallsAndDetachedAtItsEnd)
     // The thread that made the VM stays attached after its own calls.
     EXPECT_EQ(GetDeviceUid(), "device-7");
     EXPECT_EQ(bridge.callInt("liveCallerCount", "()I"), 1);
-    EXPECT_EQ(callCount("getDeviceId"), 3);
+    EXPECT_EQ(probe.callCount("getDeviceId"), 3);
 }
 
 TEST_F(JniControllerTest, RepeatedCallsLeaveNoLocalReferencesBehind) {
     // Checked JNI warns once a thread holds more local references than it planned for.
-    setAnswer("getDeviceId", "device-7");
+    probe.setAnswer("getDeviceId", "device-7");
     const auto callMany = [] {
         for (int i = 0; i < 100; ++i) {
             GetDeviceUid();
@@ -162,7 +134,7 @@ TEST_F(JniControllerTest, RepeatedCallsLeaveNoLocalReferencesBehind) {
     callMany();
     std::thread caller(callMany);
     caller.join();
-    EXPECT_EQ(callCount("getDeviceId"), 200);
+    EXPECT_EQ(probe.callCount("getDeviceId"), 200);
 }
 
 }  // namespace

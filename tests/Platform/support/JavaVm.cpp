@@ -42,6 +42,8 @@ JavaVm::JavaVm() {
         "-XX:+UseSerialGC",
         // No hsperfdata file in the temporary folder.
         "-XX:-UsePerfData",
+        // A crash report lands in the build tree, not in the folder the test was started from.
+        "-XX:ErrorFile=" RONDIVEL_VM_ERROR_FOLDER "/hs_err_pid%p.log",
         "-Djava.class.path=" RONDIVEL_TEST_CLASS_PATH,
         "-Drondivel.library=" RONDIVEL_LIBRARY_PATH,
         "-Drondivel.writablePath=" + engine::FileUtils::getInstance().getWritablePath(),
