@@ -1,7 +1,10 @@
 #include "Platform/support/JavaVm.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -77,7 +80,11 @@ void JavaTest::SetUp() { outputBefore_ = JavaVm::get().output().size(); }
 
 void JavaTest::TearDown() {
     const std::string printed = JavaVm::get().output().substr(outputBefore_);
-    EXPECT_EQ(printed.find("WARNING"), std::string::npos) << "the Java VM printed:\n" << printed;
+    std::string lower(printed);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // Checked JNI writes "WARNING", the VM itself "warning".
+    EXPECT_EQ(lower.find("warning"), std::string::npos) << "the Java VM printed:\n" << printed;
 }
 
 JavaString::JavaString(const std::string& utf8)

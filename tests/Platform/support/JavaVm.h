@@ -25,7 +25,7 @@ private:
 };
 
 // Base of the tests that use the VM: a test during which the VM printed a warning (checked JNI
-// reports a missed exception check or a leaked local reference that way) fails.
+// reports a missed exception check or piled-up local references that way) fails.
 class JavaTest : public ::testing::Test {
 protected:
     void SetUp() override;
