@@ -106,6 +106,7 @@ bool JniController::callBoolean(const char* method, const char* signature) {
 }
 
 std::string JniController::getVersion() {
+    const std::lock_guard<std::mutex> lock(_versionMutex);
     if (_version.empty()) {
         _version = callString("getVersion", "()Ljava/lang/String;");
     }

@@ -3,6 +3,7 @@
 // and neither is a Java exception: both count as no answer.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ public:
     static std::string callString(const char* method, const char* signature);
     static bool callBoolean(const char* method, const char* signature);
 
-    // The app version; a non-empty answer is kept and never asked for again.
+    // The app version; a non-empty answer is kept and never asked for again. Any thread: the
+    // telemetry record asks for it on the network thread, the loading screen on the main one.
     std::string getVersion();
     void killGame();
     void setUserId(std::string id);
@@ -36,6 +38,7 @@ public:
 private:
     JniController() = default;
 
+    std::mutex _versionMutex;
     std::string _version;
 };
 

@@ -38,6 +38,18 @@ TEST_F(JniControllerTest, VersionIsAskedUntilJavaAnswersOneAndThenKept) {
     EXPECT_EQ(probe.callCount("getVersion"), 3);
 }
 
+TEST_F(JniControllerTest, VersionAskedOnTwoThreadsAtOnceIsAskedOfJavaOnce) {
+    // The network thread's telemetry and the main thread's loading screen both ask for it.
+    probe.setAnswer("getVersion", "2.4.1");
+    std::string onOtherThread;
+    std::thread other([&onOtherThread] { onOtherThread = GetVer(); });
+    const std::string here = GetVer();
+    other.join();
+    EXPECT_EQ(here, "2.4.1");
+    EXPECT_EQ(onOtherThread, "2.4.1");
+    EXPECT_EQ(probe.callCount("getVersion"), 1);
+}
+
 TEST_F(JniControllerTest, DeviceUidIsAskedEveryTimeAndANullAnswerGivesEmptyText) {
     probe.setAnswer("getDeviceId", "device-7");
     EXPECT_EQ(GetDeviceUid(), "device-7");
