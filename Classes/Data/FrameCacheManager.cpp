@@ -1,7 +1,9 @@
 #include "Data/FrameCacheManager.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -66,28 +68,87 @@ FrameCacheManager::FrameCacheManager(const engine::Size& visibleSize,
                                      const CoordinateConverter& geometry)
     : _geometry(geometry), _visibleSize(visibleSize) {}
 
+// The snapshot is built outside the lock, from a base that no one changes once it is queued,
+// so the main thread waits only for the two short steps under the lock.
 void FrameCacheManager::onFrameData(const game::s2c_map_sync& sync, bool team) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    takeLimitsOnce();
-    auto snapshot = std::make_shared<client::data_frame>();
-    const client::data_frame* base = newestSnapshot();
-    takeView(*snapshot, sync, base);
-    takeTime(*snapshot, sync.time);
-    snapshot->receive_time = engine::Clock::nowMilliseconds();
-    snapshot->weight = sync.weight;
-    snapshot->teammates = sync.teammate;
-    if (base != nullptr) {
-        snapshot->snacks = base->snacks;
-        snapshot->viruses = base->viruses;
-        snapshot->weights = base->weights;
-        snapshot->other_balls = base->other_balls;
-        snapshot->self_balls = base->self_balls;
-        snapshot->ranks = base->ranks;
-        snapshot->self_rank = base->self_rank;
+    Snapshot base;
+    std::shared_ptr<client::data_frame> snapshot;
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        takeLimitsOnce();
+        takeTime(sync.time);
+        base = newestSnapshot();
+        snapshot = recycledSnapshot();
+        generation = _generation;
     }
-    takeChart(*snapshot, sync, team);
-    sortationBallData(*snapshot, sync);
-    queue(std::move(snapshot));
+    const std::uint64_t received = engine::Clock::nowMilliseconds();
+    build(*snapshot, sync, team, base.get(), received);
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        // A reset came in between: the base belongs to the game it ended.
+        if (generation != _generation) {
+            build(*snapshot, sync, team, nullptr, received);
+        }
+        queue(std::move(snapshot));
+        _retired.swap(_releasing);
+    }
+    // Outside the lock: neither thread waits while these snapshots are freed.
+    _releasing.clear();
+}
+
+// Only the cache holds snapshots, and it changes their holders under the lock, so a retired
+// snapshot whose count is 1 is seen by no one. It was made non-const, so it may be changed.
+std::shared_ptr<client::data_frame> FrameCacheManager::recycledSnapshot() {
+    for (Snapshot& retired : _retired) {
+        if (retired.use_count() == 1) {
+            auto snapshot = std::const_pointer_cast<client::data_frame>(std::move(retired));
+            std::swap(retired, _retired.back());
+            _retired.pop_back();
+            return snapshot;
+        }
+    }
+    return std::make_shared<client::data_frame>();
+}
+
+void FrameCacheManager::build(client::data_frame& snapshot, const game::s2c_map_sync& sync,
+                              bool team, const client::data_frame* base,
+                              std::uint64_t received) const {
+    startFrom(snapshot, base, sync.rank.empty());
+    takeView(snapshot, sync, base);
+    snapshot.time = sync.time;
+    snapshot.receive_time = received;
+    snapshot.weight = sync.weight;
+    snapshot.teammates = sync.teammate;
+    takeChart(snapshot, sync, team);
+    sortationBallData(snapshot, sync);
+}
+
+// Makes `snapshot` a new snapshot (every number 0) holding copies of the base's maps, or none
+// without a base. Copies are assigned over the maps the snapshot already has, which reuses
+// their nodes. A chart that the sync replaces is not copied.
+void FrameCacheManager::startFrom(client::data_frame& snapshot, const client::data_frame* base,
+                                  bool copyChart) {
+    client::data_frame next;
+    for (const auto map : kObjectMaps) {
+        (next.*map).swap(snapshot.*map);
+        if (base != nullptr) {
+            next.*map = base->*map;
+        } else {
+            (next.*map).clear();
+        }
+    }
+    next.ranks.swap(snapshot.ranks);
+    if (base != nullptr && copyChart) {
+        next.ranks = base->ranks;
+    } else {
+        next.ranks.clear();
+    }
+    next.teammates.swap(snapshot.teammates);
+    if (base != nullptr) {
+        next.self_rank = base->self_rank;
+    }
+    snapshot = std::move(next);
 }
 
 void FrameCacheManager::takeLimitsOnce() {
@@ -100,11 +161,11 @@ void FrameCacheManager::takeLimitsOnce() {
     _limitsTaken = true;
 }
 
-const client::data_frame* FrameCacheManager::newestSnapshot() const {
+FrameCacheManager::Snapshot FrameCacheManager::newestSnapshot() const {
     if (!_frameQueue.empty()) {
-        return _frameQueue.back().get();
+        return _frameQueue.back();
     }
-    return _nextFrame ? _nextFrame.get() : _prevFrame.get();
+    return _nextFrame ? _nextFrame : _prevFrame;
 }
 
 // A view that is empty or not finite would make every screen position infinite or NaN through
@@ -138,10 +199,9 @@ void FrameCacheManager::takeView(client::data_frame& snapshot, const game::s2c_m
 }
 
 // An out-of-order sync is reported and still queued with its own time.
-void FrameCacheManager::takeTime(client::data_frame& snapshot, std::uint64_t time) {
+void FrameCacheManager::takeTime(std::uint64_t time) {
     ENGINE_ASSERT(_lastFrameTime == 0 || time >= _lastFrameTime, "map sync time error !");
     _lastFrameTime = time;
-    snapshot.time = time;
 }
 
 void FrameCacheManager::takeChart(client::data_frame& snapshot, const game::s2c_map_sync& sync,
@@ -222,6 +282,10 @@ void FrameCacheManager::sortationUpdatedBallData(
     }
 }
 
+void FrameCacheManager::retire(Snapshot& holder, Snapshot replacement) {
+    _retired.push_back(std::exchange(holder, std::move(replacement)));
+}
+
 void FrameCacheManager::queue(Snapshot snapshot) {
     if (!_prevFrame) {
         _prevFrame = std::move(snapshot);
@@ -230,7 +294,7 @@ void FrameCacheManager::queue(Snapshot snapshot) {
     _frameQueue.push_back(std::move(snapshot));
     const std::int32_t limit = _inBackground ? _backgroundFrameQueueLimit : _frameQueueLimit;
     if (_frameQueue.size() > static_cast<std::size_t>(limit)) {
-        _prevFrame = _frameQueue.front();
+        retire(_prevFrame, _frameQueue.front());
         _nextFrame = _prevFrame;
         _frameQueue.pop_front();
     }
@@ -255,7 +319,7 @@ bool FrameCacheManager::getIntermediateFrame(float dt) {
     const std::uint64_t target = saturatingSum(shown, advanceMilliseconds(playbackSpeed, dt));
     _nextFrame = _frameQueue.front();
     while (target >= _nextFrame->time) {
-        _prevFrame = _nextFrame;
+        retire(_prevFrame, _nextFrame);
         _frameQueue.pop_front();
         if (_frameQueue.empty()) {
             _nextFrame.reset();
@@ -340,8 +404,10 @@ void FrameCacheManager::minimizeCache() {
     if (_frameQueue.size() <= kMinimizedKeep) {
         return;
     }
-    _frameQueue.erase(_frameQueue.begin(), _frameQueue.end() - kMinimizedKeep);
-    _prevFrame = _frameQueue.front();
+    const auto kept = _frameQueue.end() - kMinimizedKeep;
+    std::move(_frameQueue.begin(), kept, std::back_inserter(_retired));
+    _frameQueue.erase(_frameQueue.begin(), kept);
+    retire(_prevFrame, _frameQueue.front());
     _currentFrame = *_prevFrame;
     _frameQueue.pop_front();
     _nextFrame = _frameQueue.front();
@@ -354,6 +420,8 @@ void FrameCacheManager::reset() {
     _prevFrame.reset();
     _nextFrame.reset();
     _frameQueue.clear();
+    _retired.clear();
+    ++_generation;
     _buffSize = 0;
     _frameTimeAverage.reset();
 }

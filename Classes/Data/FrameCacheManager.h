@@ -4,8 +4,10 @@
 //
 // Threads: the network thread builds and queues snapshots (onFrameData, setWorldSize,
 // setSelfId, getLastFrameTime, and minimizeCache in a stopped game); the main thread ticks the
-// clock and reads. One non-recursive mutex guards everything but the queue length that
-// getBuffSize reads.
+// clock and reads. One thread at a time calls onFrameData. One non-recursive mutex guards
+// everything but the queue length that getBuffSize reads. A queued snapshot never changes, so
+// onFrameData copies its base and applies the delta outside the lock, and a tick never frees
+// one: what the clock passes is freed, or built in again, by the next sync.
 //
 // Readers. The current frame and the world size are reachable only through a Reader, which
 // holds the mutex for as long as it lives, because the network thread rewrites the current
@@ -107,12 +109,21 @@ private:
     friend struct FrameCacheInspector;
     using Snapshot = std::shared_ptr<const client::data_frame>;
 
+    std::shared_ptr<client::data_frame> recycledSnapshot();
+    // The sync, received at `received` (wall-clock ms), applied to a copy of `base` (to
+    // nothing when it is null).
+    void build(client::data_frame& snapshot, const game::s2c_map_sync& sync, bool team,
+               const client::data_frame* base, std::uint64_t received) const;
+    static void startFrom(client::data_frame& snapshot, const client::data_frame* base,
+                          bool copyChart);
     void takeLimitsOnce();
-    const client::data_frame* newestSnapshot() const;
+    Snapshot newestSnapshot() const;
     void takeView(client::data_frame& snapshot, const game::s2c_map_sync& sync,
                   const client::data_frame* base) const;
-    void takeTime(client::data_frame& snapshot, std::uint64_t time);
+    void takeTime(std::uint64_t time);
     static void takeChart(client::data_frame& snapshot, const game::s2c_map_sync& sync, bool team);
+    // `holder` takes `replacement`; the snapshot it held waits in _retired.
+    void retire(Snapshot& holder, Snapshot replacement);
     void queue(Snapshot snapshot);
     float nextPlaybackSpeed(std::uint64_t shown) const;
     void interpolate(const client::data_frame& from, const client::data_frame& to,
@@ -125,7 +136,16 @@ private:
     Snapshot _prevFrame;
     Snapshot _nextFrame;
     std::deque<Snapshot> _frameQueue;  // oldest first
+    // Snapshots let go by the clock or a trim. The next sync builds in one of them and frees the
+    // others after unlocking, so the main thread never pays for freeing a world; at most a
+    // queue's worth waits.
+    std::vector<Snapshot> _retired;
+    // onFrameData's own: what it took from _retired, freed outside the lock. Both vectors keep
+    // their capacity, so retiring allocates nothing once they have grown.
+    std::vector<Snapshot> _releasing;
     std::uint64_t _lastFrameTime = 0;
+    // Counts resets, so that a sync built across one starts over.
+    std::uint64_t _generation = 0;
     SampleAverage _frameTimeAverage{10};  // seconds per rendered frame
     std::atomic<int> _buffSize{0};
     // Set from construction to the first return to the foreground.

@@ -410,6 +410,48 @@ TEST_F(FrameCache, MinimizeKeepsFourQueuedAndShowsTheFifthNewest) {
     EXPECT_EQ(current().other_balls.at(1).x, 200);
 }
 
+// The sync is built outside the lock; a reset that the main thread makes meanwhile (here from
+// inside the build, through the clock it reads) must not let the old game into the new one.
+TEST_F(FrameCache, SyncBuiltAcrossAResetStartsFromNothing) {
+    syncsAt({1000, 1020});
+    bool reset = false;
+    engine::Clock::Source previous = engine::Clock::setSource([&] {
+        if (!reset) {
+            reset = true;
+            cache.reset();
+        }
+        return 5u;
+    });
+    cache.onFrameData(Sync(2000).add(9, Sync::kSnack, 1, 2, 3), false);
+    engine::Clock::setSource(std::move(previous));
+    ASSERT_TRUE(reset);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(describe(*FrameCacheInspector::prev(cache)), "snacks 9(1,2,3); ");
+    EXPECT_EQ(FrameCacheInspector::prev(cache)->receive_time, 5u);
+}
+
+// Freeing a world of snapshots is left to the network thread's next sync, which also builds in
+// one of them.
+TEST_F(FrameCache, SnapshotsLetGoOnTheMainThreadWaitForTheNextSync) {
+    syncsAt({1000, 1100, 1200, 1300, 1400, 1500, 1600});
+    cache.minimizeCache();
+    std::vector<std::weak_ptr<const client::data_frame>> letGo;
+    for (const auto& snapshot : FrameCacheInspector::retired(cache)) {
+        letGo.push_back(snapshot);
+    }
+    ASSERT_EQ(letGo.size(), 2u);  // the trimmed one and the previous one
+    EXPECT_FALSE(letGo[0].expired());
+    EXPECT_FALSE(letGo[1].expired());
+
+    syncsAt({1700});
+    EXPECT_TRUE(FrameCacheInspector::retired(cache).empty());
+    const auto reused = letGo[0].expired() ? letGo[1].lock() : letGo[0].lock();
+    EXPECT_TRUE(letGo[0].expired() || letGo[1].expired());
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->time, 1700u);
+    EXPECT_EQ(reused->other_balls.at(1).x, 700);
+}
+
 TEST_F(FrameCache, InterpolationMovesBallsButNotPellets) {
     cache.setSelfId(kSelf);
     cache.onFrameData(Sync(1000)

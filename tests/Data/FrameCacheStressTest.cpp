@@ -9,6 +9,7 @@
 
 #include "Data/CoordinateConverter.h"
 #include "Data/FrameCacheManager.h"
+#include "engine/Clock.h"
 #include "support/FrameCacheInspector.h"
 #include "support/LogCapture.h"
 #include "support/RandomWorld.h"
@@ -51,6 +52,55 @@ TEST(FrameCacheRandom, EveryStepKeepsTheQueueAndItsSnapshotsSound) {
             ASSERT_EQ(problem, "") << "step " << step << ", action " << action;
         }
     }
+}
+
+// One cache builds in the snapshots it has retired; the other cannot, because the test holds
+// them too. Both must build the same snapshots. (Their clocks share the process-wide rate, so
+// their ticks differ, which only changes which snapshots retire when.)
+TEST(FrameCacheRandom, SnapshotsBuiltInRetiredOnesMatchFreshOnes) {
+    const LogCapture outOfOrderReports;
+    engine::Clock::Source previous = engine::Clock::setSource([] { return 777u; });
+    RandomWorld::Shape shape;
+    shape.hostile = true;
+    RandomWorld world(5, shape);
+    CoordinateConverter geometry(kVisible);
+    FrameCacheManager reusing(kVisible, geometry);
+    FrameCacheManager fresh(kVisible, geometry);
+    // Each held snapshot with a copy of it as it was when the cache let it go.
+    std::vector<std::pair<std::shared_ptr<const client::data_frame>, client::data_frame>> pinned;
+    std::mt19937 random(5);
+    for (FrameCacheManager* cache : {&reusing, &fresh}) {
+        cache->setSelfId(RandomWorld::selfId);
+        cache->onAppEnterForeground();
+    }
+    const game::s2c_map_sync first = world.first();
+    reusing.onFrameData(first, false);
+    fresh.onFrameData(first, false);
+    for (int step = 0; step < 600; ++step) {
+        const game::s2c_map_sync sync = world.next();
+        const float dt = random() % 4 == 0 ? 0.05f : 0.016f;
+        for (FrameCacheManager* cache : {&reusing, &fresh}) {
+            cache->onFrameData(sync, step % 5 == 0);
+            cache->getIntermediateFrame(dt);
+            if (step % 50 == 49) {
+                cache->minimizeCache();
+            }
+        }
+        for (auto& snapshot : FrameCacheInspector::retired(fresh)) {
+            const client::data_frame copy = *snapshot;
+            pinned.emplace_back(std::move(snapshot), copy);
+        }
+        ASSERT_EQ(FrameCacheInspector::difference(*FrameCacheInspector::newest(reusing),
+                                                  *FrameCacheInspector::newest(fresh)),
+                  "")
+            << "step " << step;
+    }
+    EXPECT_GT(pinned.size(), 100u);
+    for (const auto& [snapshot, copy] : pinned) {
+        ASSERT_EQ(FrameCacheInspector::difference(*snapshot, copy), "")
+            << "a held snapshot changed";
+    }
+    engine::Clock::setSource(std::move(previous));
 }
 
 // The network thread queues a sync every 20 ms and trims the queue as in a stopped game, while

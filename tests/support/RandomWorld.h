@@ -19,6 +19,7 @@ public:
         unsigned selfBalls = 4;  // owned by selfId
         unsigned changes = 50;   // objects touched per sync
         float size = 6000;       // width and height of the world
+        bool movesOnly = false;  // later syncs only move balls: every snapshot has the same ids
         bool hostile = false;
     };
     static constexpr std::uint32_t selfId = 7;
@@ -40,7 +41,7 @@ public:
     game::s2c_map_sync next() {
         game::s2c_map_sync sync = frame();
         for (unsigned change = 0; change < shape_.changes; ++change) {
-            const unsigned kind = pick(10);
+            const unsigned kind = shape_.movesOnly ? 0 : pick(10);
             if (kind < 6 && !balls_.empty()) {
                 moveBall(sync);
             } else if (kind < 8 && !snacks_.empty()) {
@@ -94,7 +95,7 @@ private:
         return game::map_object{nextId_++,
                                 player,
                                 type,
-                                pick(2) == 0 ? 0xFF0000FFu : pick(40),
+                                pick(2) == 0 ? 0xFF0000FFu : 1 + pick(40),
                                 where(random_),
                                 where(random_),
                                 5.0f + pick(100)};
