@@ -1,0 +1,24 @@
+// Points the engine's writable folder, and the key-value store kept in it, at a fresh
+// temporary folder, so that tests never touch the user's own files. Meant to live as long as
+// the test program: the engine keeps the folder's path after it is removed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class TemporaryWritableFolder {
+public:
+    explicit TemporaryWritableFolder(const std::string& name);
+    ~TemporaryWritableFolder();
+    TemporaryWritableFolder(const TemporaryWritableFolder&) = delete;
+    TemporaryWritableFolder& operator=(const TemporaryWritableFolder&) = delete;
+
+    // The folder, ending in '/', as the engine's file utilities report it.
+    std::string path() const;
+    // Writes `bytes` to `relative` under the folder, creating its folders.
+    void write(const std::string& relative, const std::string& bytes) const;
+    void remove(const std::string& relative) const;
+
+private:
+    std::filesystem::path path_;
+};
