@@ -12,12 +12,17 @@
 #include "support/FakeAccountInfoProvider.h"
 #include "support/FakeNetworkThread.h"
 #include "support/FakeServerStub.h"
-#include "support/TemporaryStore.h"
 
 namespace {
 
 constexpr char kRecentKey[] = "recent_teammates";
 constexpr std::uint64_t kAcceptTag = 27ull << 32;
+
+// The stored list as a restart reads it: from the store's file, not from its memory.
+std::string flushedRecentTeammates() {
+    return engine::UserDefault(engine::UserDefault::getInstance().filePath())
+        .getStringForKey(kRecentKey);
+}
 
 std::vector<std::uint64_t> uidsOf(const std::vector<game::account_info_main>& records) {
     std::vector<std::uint64_t> uids;
@@ -39,7 +44,8 @@ game::s2c_team_info teamRecord(std::uint64_t leader, std::vector<std::uint64_t> 
 
 class TeamDataManagerTest : public ::testing::Test {
 protected:
-    // The recent list is read at construction, so the store is filled first.
+    // The recent list is read at construction, so the store is filled first. The store lives in
+    // the program's temporary writable folder.
     void makeManager(const std::string& storedRecent = "") {
         engine::UserDefault::getInstance().setStringForKey(kRecentKey, storedRecent);
         manager_ = std::make_unique<TeamDataManager>();
@@ -51,7 +57,6 @@ protected:
     // One hand-over of the team tick.
     void tick() { manager_->onInterval(0.5f); }
 
-    TemporaryStore store_{"teamdata"};
     std::shared_ptr<FakeServerStub> stub_ = std::make_shared<FakeServerStub>();
     std::shared_ptr<IServerStub> connection_ = stub_;
     FakeAccountInfoProvider accounts_;
@@ -124,7 +129,7 @@ TEST_F(TeamDataManagerTest, ATeamRecordMovesItsMembersToTheNewestEndOfTheStoredL
         FakeNetworkThread network;
         network.run([&] { manager_->onTeamInfo(teamRecord(1, c.members)); });
         // Flushed at once: the list survives a crash of the app.
-        EXPECT_EQ(store_.flushedString(kRecentKey), c.after) << c.stored;
+        EXPECT_EQ(flushedRecentTeammates(), c.after) << c.stored;
     }
 }
 
@@ -350,7 +355,7 @@ TEST_F(TeamDataManagerTest, TheNetworkThreadHandsTeamMessagesOverSafely) {
     network.drain();
     tick();
     EXPECT_EQ(errors, kMessages);
-    EXPECT_EQ(store_.flushedString(kRecentKey), "90,91,92,93,94,95,96,97,98,99");
+    EXPECT_EQ(flushedRecentTeammates(), "90,91,92,93,94,95,96,97,98,99");
 }
 
 }  // namespace
