@@ -1,13 +1,9 @@
 #include "Data/ActionDataManager.h"
 
-namespace {
-
-constexpr std::uint32_t kEat = 5;
-
-}  // namespace
+#include "Platform/SoundManager.h"
 
 void ActionDataManager::addData(const game::s2c_action& message) {
-    if (message.type == kEat && message.other == 0) {
+    if (message.type == ActionEat && message.other == 0) {
         return;
     }
     std::lock_guard<std::mutex> lock(_mutex);
@@ -20,6 +16,15 @@ void ActionDataManager::addData(const game::s2c_action& message) {
 void ActionDataManager::setMostRecentTimeStamp(std::uint64_t time) {
     std::lock_guard<std::mutex> lock(_mutex);
     _mostRecentTimeStamp = time;
+}
+
+void ActionDataManager::onFrameUpdated(std::uint64_t frameTime) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    const std::optional<client::action_data> reached = getLastActionDataBefore(frameTime);
+    // The sound layer takes no lock, so calling it under ours cannot deadlock.
+    if (reached && frameTime - reached->time < kSoundWindowMs) {
+        SoundManager::instance().onAction(reached->type);
+    }
 }
 
 std::optional<client::action_data> ActionDataManager::getLastActionDataBefore(

@@ -25,6 +25,9 @@ public:
     void addData(const game::s2c_action& message);
     // Network thread, after every world sync, with the newest snapshot's server time.
     void setMostRecentTimeStamp(std::uint64_t time);
+    // Main thread, for each new current frame: takes out the actions the frame has reached and
+    // sounds the last of them unless the frame is too late for it.
+    void onFrameUpdated(std::uint64_t frameTime);
 
 private:
     // The caller holds _mutex.
