@@ -66,7 +66,7 @@ private:
 };
 
 // The floor: the least a locked append can cost. Emptied outside the timing every 4,096
-// appends, so it never holds more than the capped log.
+// appends, so it never holds more than the capped log holds.
 void LockedDequeAppend(benchmark::State& state) {
     std::mutex mutex;
     std::deque<dcd> events;
@@ -100,9 +100,13 @@ void appendToFull(benchmark::State& state, std::size_t capacity, Add add) {
     for (auto _ : state) {
         add(manager, i++);
     }
-    state.counters["allocs/call"] = timed.allocationsPer(state);
-    state.counters["growth_bytes"] = timed.bytesHeld();
-    state.counters["held_bytes"] = made.bytesHeld();
+    // Read before the counters are set: each new counter allocates.
+    const double allocationsPerCall = timed.allocationsPer(state);
+    const double growth = timed.bytesHeld();
+    const double held = made.bytesHeld();
+    state.counters["allocs/call"] = allocationsPerCall;
+    state.counters["growth_bytes"] = growth;
+    state.counters["held_bytes"] = held;
 }
 
 void DcdManagerAddDcdData(benchmark::State& state) {

@@ -7,9 +7,6 @@ void ActionDataManager::addData(const game::s2c_action& message) {
         return;
     }
     std::lock_guard<std::mutex> lock(_mutex);
-    if (_actions.size() == kCapacity) {
-        _actions.pop_front();
-    }
     _actions.push_back(client::action_data{_mostRecentTimeStamp, message.type, message.other});
 }
 

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 
 #include "Data/action_data.h"
 #include "Server/ServerMessages.h"
+#include "Util/ring_queue.h"
 
 class ActionDataManager {
 public:
@@ -33,7 +33,7 @@ private:
     // The caller holds _mutex.
     std::optional<client::action_data> getLastActionDataBefore(std::uint64_t frameTime);
 
-    std::deque<client::action_data> _actions;
+    ring_queue<client::action_data, kCapacity> _actions;
     std::mutex _mutex;
     std::uint64_t _mostRecentTimeStamp = 0;
 };

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <vector>
 
 #include "Data/dcd.h"
+#include "Util/ring_queue.h"
 
 class DcdManager {
 public:
@@ -20,5 +20,5 @@ public:
 
 private:
     mutable std::mutex _mutex;
-    std::deque<dcd> _events;
+    ring_queue<dcd, kCapacity> _events;
 };
