@@ -246,6 +246,17 @@ public:
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
+    // Walk by slot index for callers that insert or erase while they walk (listener lists):
+    // re-read slot_count() and at_slot() at every step, since an insertion may move the
+    // entries. Slots below slot_count() hold an entry or were erased (null).
+    size_type slot_count() const { return used_; }
+    value_type* at_slot(size_type slot) {
+        return const_cast<value_type*>(static_cast<const contiguous_hash&>(*this).at_slot(slot));
+    }
+    const value_type* at_slot(size_type slot) const {
+        return slot < used_ && links_[slot].hash != kNoEntry ? values_ + slot : nullptr;
+    }
+
 private:
     template <class Map>
     friend struct contiguous_hash_inspector;

@@ -383,4 +383,33 @@ TEST(ContiguousHash, ConstIterationWalksLiveSlotsInSlotOrder) {
     EXPECT_EQ(keys, (std::vector<unsigned>{30, 10, 20}));
 }
 
+TEST(ContiguousHash, AWalkBySlotSeesTheTableAsItStandsAtEachStep) {
+    Map16 map;
+    for (std::uint64_t key = 0; key < 7; ++key) {
+        map[key] = key;
+    }
+    ASSERT_EQ(map.capacity(), 7u);
+    std::vector<std::uint64_t> walked;
+    for (Map16::size_type slot = 0; slot < map.slot_count(); ++slot) {
+        const Map16::value_type* entry = map.at_slot(slot);
+        if (!entry) {
+            continue;
+        }
+        walked.push_back(entry->first);
+        if (entry->first == 0) {
+            map.erase(0u);  // slot 0 freed ...
+            map[100] = 1;   // ... and reused, behind the walk
+            map[101] = 1;   // a new slot ahead of it, in grown arrays
+            map.erase(6u);  // ahead of the walk: never reached
+            ASSERT_EQ(map.capacity(), 32u);
+        }
+        ASSERT_EQ(verify_hash(map), "");
+    }
+    EXPECT_EQ(walked, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 101}));
+    EXPECT_EQ(map.slot_count(), 8u);
+    EXPECT_EQ(map.at_slot(0)->first, 100u);
+    EXPECT_EQ(map.at_slot(6), nullptr);
+    EXPECT_EQ(map.at_slot(8), nullptr);
+}
+
 }  // namespace

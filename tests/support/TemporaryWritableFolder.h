@@ -3,8 +3,12 @@
 // the test program: the engine keeps the folder's path after it is removed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 
 class TemporaryWritableFolder {
 public:
@@ -21,4 +25,17 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Gives a whole test program its temporary writable folder, from before the first test to
+// after the last: ::testing::AddGlobalTestEnvironment(new WritableFolderEnvironment("data")).
+class WritableFolderEnvironment : public ::testing::Environment {
+public:
+    explicit WritableFolderEnvironment(std::string name) : name_(std::move(name)) {}
+    void SetUp() override { folder_ = std::make_unique<TemporaryWritableFolder>(name_); }
+    void TearDown() override { folder_.reset(); }
+
+private:
+    std::string name_;
+    std::unique_ptr<TemporaryWritableFolder> folder_;
 };
