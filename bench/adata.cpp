@@ -5,11 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,24 +17,7 @@
 #include "Server/ServerMessages.h"
 #include "Server/zero_copy_buffer.h"
 #include "map_sync.pb.h"
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}
-
-// Out of line, so the compiler never pairs an inlined malloc() with a delete.
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-__attribute__((noinline)) void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -141,8 +121,8 @@ std::vector<std::uint8_t> adataBody(const game::s2c_map_sync& sync) {
 // Allocations made inside the timed loop only, not by the framework around it.
 class LoopAllocations {
 public:
-    void begin() { start_ = allocations.load(std::memory_order_relaxed); }
-    void end() { counted_ += allocations.load(std::memory_order_relaxed) - start_; }
+    void begin() { start_ = allocationsOnThisThread(); }
+    void end() { counted_ += allocationsOnThisThread() - start_; }
     std::uint64_t counted() const { return counted_; }
 
 private:
