@@ -26,14 +26,6 @@ std::uint64_t nextOrderOfArrival() {
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
 ActionManager& actionManager() { return *Director::getInstance()->getActionManager(); }
 
-bool drawsBefore(const Node* left, const Node* right, std::uint64_t leftArrival,
-                 std::uint64_t rightArrival) {
-    if (left->getLocalZOrder() != right->getLocalZOrder()) {
-        return left->getLocalZOrder() < right->getLocalZOrder();
-    }
-    return leftArrival < rightArrival;
-}
-
 }  // namespace
 
 Node* Node::create() {
@@ -48,7 +40,7 @@ Node::Node() {
 }
 
 Node::~Node() {
-    for (Node* child : _children) {
+    for (Node* child : sortedChildren()) {
         child->_parent = nullptr;
         child->release();
     }
@@ -87,18 +79,29 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->_localZOrder = localZOrder;
     child->_tag = tag;
     child->_orderOfArrival = nextOrderOfArrival();
-    insertChild(child);
+    // The newest child belongs at the end unless its z is below the last one's.
+    if (!_children.empty() && localZOrder < _children.back()->_localZOrder) {
+        _childrenOrderStale = true;
+    }
+    _children.push_back(child);
     if (_running) {
         child->onEnter();
     }
 }
 
-void Node::insertChild(Node* child) {
-    const auto position = std::upper_bound(
-        _children.begin(), _children.end(), child, [](const Node* inserted, const Node* other) {
-            return drawsBefore(inserted, other, inserted->_orderOfArrival, other->_orderOfArrival);
+// Arrival numbers are unique, so this order is the one a stable sort by z gives, without the
+// stable sort's buffer.
+const std::vector<Node*>& Node::sortedChildren() const {
+    if (_childrenOrderStale) {
+        std::sort(_children.begin(), _children.end(), [](const Node* left, const Node* right) {
+            if (left->_localZOrder != right->_localZOrder) {
+                return left->_localZOrder < right->_localZOrder;
+            }
+            return left->_orderOfArrival < right->_orderOfArrival;
         });
-    _children.insert(position, child);
+        _childrenOrderStale = false;
+    }
+    return _children;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -128,7 +131,7 @@ void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(t
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!_children.empty()) {
-        detachChild(_children.front(), cleanup);
+        detachChild(sortedChildren().front(), cleanup);
     }
 }
 
@@ -139,25 +142,23 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    const auto found = std::find(_children.begin(), _children.end(), child);
-    if (found == _children.end()) {
-        return;
+    if (child && child->_parent == this) {
+        child->setLocalZOrder(localZOrder);
     }
-    _children.erase(found);
-    child->_localZOrder = localZOrder;
-    insertChild(child);
 }
 
 void Node::setLocalZOrder(int localZOrder) {
+    if (localZOrder == _localZOrder) {
+        return;
+    }
+    _localZOrder = localZOrder;
     if (_parent) {
-        _parent->reorderChild(this, localZOrder);
-    } else {
-        _localZOrder = localZOrder;
+        _parent->_childrenOrderStale = true;
     }
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : _children) {
+    for (Node* child : sortedChildren()) {
         if (child->_tag == tag) {
             return child;
         }
@@ -166,7 +167,7 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (Node* child : _children) {
+    for (Node* child : sortedChildren()) {
         if (child->_name == name) {
             return child;
         }
@@ -275,7 +276,7 @@ Rect Node::getBoundingBox() const {
 
 void Node::onEnter() {
     _running = true;
-    const std::vector<Node*> children = _children;
+    const std::vector<Node*> children = sortedChildren();
     for (Node* child : children) {
         if (child->_parent == this && !child->_running) {
             child->onEnter();
@@ -287,7 +288,7 @@ void Node::onEnter() {
 void Node::onExit() {
     pause();
     _running = false;
-    const std::vector<Node*> children = _children;
+    const std::vector<Node*> children = sortedChildren();
     for (Node* child : children) {
         if (child->_parent == this && child->_running) {
             child->onExit();
@@ -298,7 +299,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    const std::vector<Node*> children = _children;
+    const std::vector<Node*> children = sortedChildren();
     for (Node* child : children) {
         child->cleanup();
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -33,6 +37,69 @@ TEST_F(NodeTest, ChildrenDrawByZThenByInsertion) {
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{1, 4, 2, 3}));
     parent->getChildByTag(1)->setLocalZOrder(1);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{4, 2, 1, 3}));
+}
+
+// Children named by their tag, with the z each has, in the order they were added: the draw order
+// is this list stably sorted by z, however the z values came about.
+struct ExpectedChild {
+    int tag;
+    int z;
+};
+
+std::vector<int> drawOrderOf(std::vector<ExpectedChild> children) {
+    std::stable_sort(children.begin(), children.end(),
+                     [](const ExpectedChild& a, const ExpectedChild& b) { return a.z < b.z; });
+    std::vector<int> tags;
+    for (const ExpectedChild& child : children) {
+        tags.push_back(child.tag);
+    }
+    return tags;
+}
+
+TEST_F(NodeTest, ChildrenKeepTheDrawOrderThroughRandomAdditionsZChangesAndRemovals) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> zOf(-3, 3);
+    engine::Node* parent = engine::Node::create();
+    std::vector<ExpectedChild> expected;
+    int nextTag = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const unsigned action = random() % 8;
+        if (expected.empty() || action < 2) {
+            const int z = zOf(random);
+            parent->addChild(engine::Node::create(), z, nextTag);
+            expected.push_back({nextTag++, z});
+        } else if (action < 7) {
+            ExpectedChild& changed = expected[random() % expected.size()];
+            // One time in five the child is given the z it already has.
+            changed.z = action == 6 ? changed.z : zOf(random);
+            parent->getChildByTag(changed.tag)->setLocalZOrder(changed.z);
+        } else {
+            const std::size_t gone = random() % expected.size();
+            parent->removeChildByTag(expected[gone].tag);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(gone));
+        }
+        // Reading now and then, so that several changes pile up between two sorts.
+        if (round % 3 == 0) {
+            ASSERT_EQ(tagsOf(parent), drawOrderOf(expected)) << "round " << round;
+        }
+    }
+}
+
+TEST_F(NodeTest, ZChangesAndReadingTheChildrenAllocateNothing) {
+    engine::Node* parent = engine::Node::create();
+    std::vector<engine::Node*> children;
+    for (int z = 0; z < 200; ++z) {
+        children.push_back(engine::Node::create());
+        parent->addChild(children.back(), z);
+    }
+    const AllocationCount count;
+    for (int pass = 1; pass <= 3; ++pass) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            children[i]->setLocalZOrder(static_cast<int>((i * 7 + pass) % children.size()));
+        }
+        EXPECT_EQ(parent->getChildren().size(), children.size());
+    }
+    EXPECT_EQ(count.made(), 0u);
 }
 
 TEST_F(NodeTest, ChildrenAreFoundByTagAndNameAndRemovedByTag) {
