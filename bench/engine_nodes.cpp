@@ -115,13 +115,17 @@ void DrawNodeClearAndRects(benchmark::State& state) {
     engine::DrawNode* drawing = engine::DrawNode::create(2);
     drawing->retain();
     const auto count = static_cast<int>(state.range(0));
-    LoopAllocations loop;
-    for (auto _ : state) {
+    auto pass = [&] {
         drawing->clear();
         for (int i = 0; i < count; ++i) {
             const auto x = static_cast<float>(i);
             drawing->drawRect({x, 0}, {x + 10, 10}, engine::Color4F::GRAY);
         }
+    };
+    pass();  // grows the command list
+    LoopAllocations loop;
+    for (auto _ : state) {
+        pass();
         benchmark::DoNotOptimize(drawing->getCommands().data());
     }
     loop.report(state);
@@ -138,6 +142,7 @@ void DrawNodeClearAndRectsFloor(benchmark::State& state) {
     };
     std::vector<Rectangle> rectangles;
     const auto count = static_cast<int>(state.range(0));
+    rectangles.reserve(static_cast<std::size_t>(count));
     LoopAllocations loop;
     for (auto _ : state) {
         rectangles.clear();
