@@ -1,5 +1,5 @@
-// The replaceable global operator new, counting per thread. The nothrow and array forms of the
-// standard library call the plain one, so they are counted too.
+// The replaceable global operator new, counting per thread, with the array and nothrow forms that
+// call it: a sanitizer's runtime defines each form, so each is replaced here.
 #include "support/AllocationCounter.h"
 
 #include <cstdlib>
@@ -22,7 +22,19 @@ __attribute__((noinline)) void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+    return operator new(size, nothrow);
+}
 __attribute__((noinline)) void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { operator delete(memory); }
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { operator delete(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { operator delete(memory); }
