@@ -115,6 +115,11 @@ public:
     // then waits for the network, a wake-up or the idle time.
     template <class Finished>
     void step(const Finished& finished) {
+        if (!_multi) {
+            // Out of memory at creation: every request fails to start; idle instead of spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMilliseconds));
+            return;
+        }
         int running = 0;
         curl_multi_perform(_multi, &running);
         int left = 0;
