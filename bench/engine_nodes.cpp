@@ -3,7 +3,10 @@
 // Each pass is reported beside a floor measured in the same run, with its heap allocations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,19 +200,21 @@ void ZOrderUnchanged(benchmark::State& state) {
     loop.report(state);
 }
 
-// A few balls overtake others: 16 pairs swap their z, then the children are read.
+// A few balls overtake their neighbours: 16 pairs of children next to each other in the draw
+// order swap their z, then the children are read.
 void ZOrderFewSwaps(benchmark::State& state) {
     Family family(state.range(0));
-    const std::vector<engine::Node*>& changed = family.changed();
     std::size_t start = 0;
     LoopAllocations loop;
     for (auto _ : state) {
+        const std::vector<engine::Node*>& ordered = family.parent()->getChildren();
         for (std::size_t pair = 0; pair < 16; ++pair) {
-            engine::Node* first = changed[(start + pair * 48) % kChangedChildren];
-            engine::Node* second = changed[(start + pair * 48 + 1) % kChangedChildren];
-            const int z = first->getLocalZOrder();
-            first->setLocalZOrder(second->getLocalZOrder());
-            second->setLocalZOrder(z);
+            const std::size_t place = (start + pair * 48) % (kChangedChildren - 1);
+            engine::Node* lower = ordered[place];
+            engine::Node* upper = ordered[place + 1];
+            const int z = lower->getLocalZOrder();
+            lower->setLocalZOrder(upper->getLocalZOrder());
+            upper->setLocalZOrder(z);
         }
         start = (start + 7) % kChangedChildren;
         benchmark::DoNotOptimize(family.parent()->getChildren().data());
@@ -227,6 +232,28 @@ void ZOrderAllNew(benchmark::State& state) {
         int index = 0;
         for (engine::Node* node : family.changed()) {
             node->setLocalZOrder((index++ + shift) % kChangedChildren);
+        }
+        benchmark::DoNotOptimize(family.parent()->getChildren().data());
+    }
+    loop.report(state);
+}
+
+// The worst case: every changed child gets a z in no relation to its last one.
+void ZOrderShuffled(benchmark::State& state) {
+    Family family(state.range(0));
+    std::vector<std::vector<int>> orders(8, std::vector<int>(kChangedChildren));
+    std::mt19937 random(20240611);
+    for (std::vector<int>& order : orders) {
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+    }
+    std::size_t turn = 0;
+    LoopAllocations loop;
+    for (auto _ : state) {
+        const std::vector<int>& order = orders[turn++ % orders.size()];
+        for (int index = 0; index < kChangedChildren; ++index) {
+            family.changed()[static_cast<std::size_t>(index)]->setLocalZOrder(
+                order[static_cast<std::size_t>(index)]);
         }
         benchmark::DoNotOptimize(family.parent()->getChildren().data());
     }
@@ -251,6 +278,7 @@ void ZOrderFloorSetPosition(benchmark::State& state) {
 BENCHMARK(ZOrderUnchanged)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ZOrderFewSwaps)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ZOrderAllNew)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ZOrderShuffled)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ZOrderFloorSetPosition)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

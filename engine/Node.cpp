@@ -26,6 +26,28 @@ std::uint64_t nextOrderOfArrival() {
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
 ActionManager& actionManager() { return *Director::getInstance()->getActionManager(); }
 
+// After a pass of z changes the children are mostly still in order (a renderer that ranks its
+// nodes moves only the few whose rank changed), so an insertion sort puts them right in about
+// one sweep. When the order proves far from that, std::sort does the rest.
+template <class Less>
+void sortNearlySorted(std::vector<Node*>& nodes, const Less& less) {
+    const std::size_t shiftBudget = 4 * nodes.size();
+    std::size_t shifts = 0;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        Node* const node = nodes[i];
+        std::size_t place = i;
+        for (; place > 0 && less(node, nodes[place - 1]); --place) {
+            nodes[place] = nodes[place - 1];
+            if (++shifts > shiftBudget) {
+                nodes[place - 1] = node;
+                std::sort(nodes.begin(), nodes.end(), less);
+                return;
+            }
+        }
+        nodes[place] = node;
+    }
+}
+
 }  // namespace
 
 Node* Node::create() {
@@ -89,11 +111,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     }
 }
 
-// Arrival numbers are unique, so this order is the one a stable sort by z gives, without the
-// stable sort's buffer.
+// Arrival numbers are unique, so this order is the one a stable sort by z gives, and no sort
+// here needs a buffer.
 const std::vector<Node*>& Node::sortedChildren() const {
     if (_childrenOrderStale) {
-        std::sort(_children.begin(), _children.end(), [](const Node* left, const Node* right) {
+        sortNearlySorted(_children, [](const Node* left, const Node* right) {
             if (left->_localZOrder != right->_localZOrder) {
                 return left->_localZOrder < right->_localZOrder;
             }

@@ -39,9 +39,10 @@ TEST_F(NodeTest, ChildrenDrawByZThenByInsertion) {
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{4, 2, 1, 3}));
 }
 
-// Children named by their tag, with the z each has, in the order they were added: the draw order
-// is this list stably sorted by z, however the z values came about.
+// Children with their tag and z, in the order they were added: the draw order is this list
+// stably sorted by z, however the z values came about.
 struct ExpectedChild {
+    engine::Node* node;
     int tag;
     int z;
 };
@@ -62,21 +63,29 @@ TEST_F(NodeTest, ChildrenKeepTheDrawOrderThroughRandomAdditionsZChangesAndRemova
     engine::Node* parent = engine::Node::create();
     std::vector<ExpectedChild> expected;
     int nextTag = 0;
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 1; round <= 3000; ++round) {
         const unsigned action = random() % 8;
-        if (expected.empty() || action < 2) {
+        if (round % 97 == 0) {
+            // Every child at once, far more disorder than a pass of a few changes brings.
+            for (ExpectedChild& child : expected) {
+                child.z = zOf(random) * 20 + zOf(random);
+                child.node->setLocalZOrder(child.z);
+            }
+        } else if (expected.empty() || action < 2) {
             const int z = zOf(random);
-            parent->addChild(engine::Node::create(), z, nextTag);
-            expected.push_back({nextTag++, z});
+            engine::Node* node = engine::Node::create();
+            parent->addChild(node, z, nextTag);
+            expected.push_back({node, nextTag++, z});
         } else if (action < 7) {
             ExpectedChild& changed = expected[random() % expected.size()];
             // One time in five the child is given the z it already has.
             changed.z = action == 6 ? changed.z : zOf(random);
-            parent->getChildByTag(changed.tag)->setLocalZOrder(changed.z);
+            changed.node->setLocalZOrder(changed.z);
         } else {
-            const std::size_t gone = random() % expected.size();
-            parent->removeChildByTag(expected[gone].tag);
-            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(gone));
+            const auto gone =
+                expected.begin() + static_cast<std::ptrdiff_t>(random() % expected.size());
+            parent->removeChild(gone->node);
+            expected.erase(gone);
         }
         // Reading now and then, so that several changes pile up between two sorts.
         if (round % 3 == 0) {
