@@ -314,7 +314,7 @@ TEST_F(PracticeSession, AnAccountUpdateIsWhatTheNextLoginReturns) {
     EXPECT_EQ(account.userdata, update.userdata);
 }
 
-TEST_F(PracticeSession, PlayersAndAccountsAreAnsweredForTheIdsKnown) {
+TEST_F(PracticeSession, PlayersAndAccountsAreAnsweredOnceForEachIdKnown) {
     PracticeServerThread server(world(2));
     Client client(server.service());
     const std::uint64_t uid = client.login().info.main.uid;
@@ -328,7 +328,7 @@ TEST_F(PracticeSession, PlayersAndAccountsAreAnsweredForTheIdsKnown) {
     ASSERT_NE(bot, 0u);
 
     game::c2s_player_info players;
-    players.id_list = {game.self.id, bot, 999999};
+    players.id_list = {game.self.id, bot, 999999, bot, game.self.id};
     client.server().onPlayerInfoRequest(players);
     ASSERT_TRUE(waitForType(client.receiver, id::s2c_player_info, 1));
     const auto answer = last<game::s2c_player_info>(client.receiver, id::s2c_player_info);
@@ -339,7 +339,7 @@ TEST_F(PracticeSession, PlayersAndAccountsAreAnsweredForTheIdsKnown) {
     EXPECT_EQ(answer.info[1].name.rfind("Bot ", 0), 0u);
 
     game::c2s_account_info accounts;
-    accounts.uid_main_list = {uid, 424242};
+    accounts.uid_main_list = {uid, 424242, uid};
     client.server().onAccountInfoRequest(accounts);
     ASSERT_TRUE(waitForType(client.receiver, id::s2c_account_info, 1));
     const auto records = last<game::s2c_account_info>(client.receiver, id::s2c_account_info);

@@ -133,6 +133,35 @@ TEST_F(PlayerInSight, ADeadPlayerWeighsNothingAndKeepsItsLastSight) {
     EXPECT_EQ(dead.rank.size(), 1u);
 }
 
+TEST(PracticeView, ASightFullOfObjectsIsAddedOverSeveralSyncs) {
+    PracticeWorld world(bare());
+    const std::uint32_t player = world.addPlayer("p", game::player_skin{});
+    world.putIn(player, 1000, 1000);
+    const std::size_t pellets = PracticeView::kMaxAdds + 500;
+    for (std::size_t i = 0; i < pellets; ++i) {
+        world.addFood(Kind::Pellet, 800.0f + static_cast<float>(i % 50) * 8,
+                      900.0f + static_cast<float>(i / 50) * 6);
+    }
+    PracticeView view;
+    struct Step {
+        bool restart;
+        std::size_t adds;
+    };
+    const Step steps[] = {{false, PracticeView::kMaxAdds},
+                          {false, pellets + 1 - PracticeView::kMaxAdds},
+                          {false, 0},
+                          {true, PracticeView::kMaxAdds},
+                          {false, pellets + 1 - PracticeView::kMaxAdds}};
+    std::uint64_t time = 0;
+    for (const Step& step : steps) {
+        time += 50;
+        const game::s2c_map_sync sync =
+            step.restart ? view.restart(world, player, time) : view.sync(world, player, time);
+        EXPECT_EQ(sync.add.size(), step.adds) << time;
+        EXPECT_TRUE(sync.remove.empty()) << time;
+    }
+}
+
 TEST(PracticeView, TheChartListsTheTenLargestLivingPlayersAndTheSyncTheOwnPlace) {
     PracticeWorld world(bare());
     std::vector<std::uint32_t> players;

@@ -3,7 +3,7 @@
 #include "tools/practice/PracticeServer.h"
 
 #include <algorithm>
-#include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -29,6 +29,19 @@ bool decode(const FrameView& frame, Record& record) {
 }
 
 unsigned long long wide(std::uint64_t value) { return static_cast<unsigned long long>(value); }
+
+// The ids in the order asked, each once.
+template <class Id>
+std::vector<Id> once(const std::vector<Id>& ids) {
+    std::vector<Id> distinct;
+    std::set<Id> seen;
+    for (const Id id : ids) {
+        if (seen.insert(id).second) {
+            distinct.push_back(id);
+        }
+    }
+    return distinct;
+}
 
 }  // namespace
 
@@ -204,9 +217,10 @@ void PracticeServer::onPlayerEmit(Session& session, const game::c2s_player_emit&
     }
 }
 
+// Each known id is answered once, so that an answer is never longer than the records there are.
 void PracticeServer::onPlayerInfo(Session& session, const game::c2s_player_info& request) {
     game::s2c_player_info answer;
-    for (const std::uint32_t player : request.id_list) {
+    for (const std::uint32_t player : once(request.id_list)) {
         if (_world && _world->player(player) != nullptr) {
             answer.info.push_back(playerInfo(player));
         }
@@ -216,12 +230,12 @@ void PracticeServer::onPlayerInfo(Session& session, const game::c2s_player_info&
 
 void PracticeServer::onAccountInfo(Session& session, const game::c2s_account_info& request) {
     game::s2c_account_info answer;
-    for (const std::uint64_t uid : request.uid_main_list) {
+    for (const std::uint64_t uid : once(request.uid_main_list)) {
         if (_accounts.find(uid) != nullptr) {
             answer.main_info.push_back(_accounts.shortRecord(uid, online(uid)));
         }
     }
-    for (const std::uint64_t uid : request.uid_list) {
+    for (const std::uint64_t uid : once(request.uid_list)) {
         if (const game::account_info* account = _accounts.find(uid)) {
             answer.info.push_back(*account);
             answer.info.back().main = _accounts.shortRecord(uid, online(uid));

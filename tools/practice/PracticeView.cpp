@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -55,14 +56,19 @@ game::s2c_map_sync PracticeView::build(const PracticeWorld& world, std::uint32_t
     aim(world, player, sync);
 
     std::map<std::uint32_t, Told> told;
+    std::set<std::uint32_t> inView;
     for (const auto& entry : world.objects()) {
         const PracticeWorld::Object& object = entry.second;
         if (!inSight(world, sync, object, player)) {
             continue;
         }
+        inView.insert(object.id);
         const Told now{object.x, object.y, object.radius()};
         const auto before = _told.find(object.id);
         if (restart || before == _told.end()) {
+            if (sync.add.size() == kMaxAdds) {
+                continue;
+            }
             sync.add.push_back(record(object));
         } else if (before->second.x != now.x || before->second.y != now.y ||
                    before->second.r != now.r) {
@@ -71,7 +77,7 @@ game::s2c_map_sync PracticeView::build(const PracticeWorld& world, std::uint32_t
         told.emplace(object.id, now);
     }
     for (const auto& entry : _told) {
-        if (told.count(entry.first) == 0) {
+        if (inView.count(entry.first) == 0) {
             sync.remove.push_back(entry.first);
         }
     }

@@ -20,6 +20,9 @@ public:
     // The chart's length, and the sight's height at the start mass.
     static constexpr std::size_t kChartLength = 10;
     static constexpr float kBaseSightHeight = 480;
+    // Objects added by one sync, some 30 KB, so that a frame stays well inside the client's
+    // frame buffer however much is in sight; the rest follow in the next syncs.
+    static constexpr std::size_t kMaxAdds = 1000;
 
     // The client's screen in points; a missing dimension keeps the design proportions.
     void setScreen(std::uint32_t width, std::uint32_t height);
