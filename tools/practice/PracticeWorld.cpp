@@ -126,7 +126,7 @@ void PracticeWorld::split(std::uint32_t player, float angle) {
         ++count;
     }
     if (count > before) {
-        _actions.push_back(Action{player, 2, static_cast<std::uint32_t>(count)});
+        _actions.push_back(Action{player, kSplit, static_cast<std::uint32_t>(count)});
     }
 }
 
@@ -151,7 +151,7 @@ void PracticeWorld::eject(std::uint32_t player, float angle) {
         ++pieces;
     }
     if (pieces > 0) {
-        _actions.push_back(Action{player, 3, pieces});
+        _actions.push_back(Action{player, kEject, pieces});
     }
 }
 
@@ -496,7 +496,7 @@ void PracticeWorld::eat(Object& eater, Object& food) {
     if (food.kind != Kind::Ball) {
         return;
     }
-    _actions.push_back(Action{player.id, 5, food.owner});
+    _actions.push_back(Action{player.id, kEat, food.owner});
     if (alive(food.owner)) {
         return;
     }
@@ -518,7 +518,7 @@ void PracticeWorld::burst(Object& ball) {
         piece.partedFor = kPartSeconds;
         launch(piece, 2 * kPi * static_cast<float>(k) / static_cast<float>(pieces), kSplitLaunch);
     }
-    _actions.push_back(Action{ball.owner, 4, static_cast<std::uint32_t>(pieces)});
+    _actions.push_back(Action{ball.owner, kBurst, static_cast<std::uint32_t>(pieces)});
 }
 
 void PracticeWorld::growAgain(Kind kind) {

@@ -73,9 +73,11 @@ public:
         float returnIn = 0;  // a dead bot's wait
     };
 
-    // What a player's client hears of: `type` as the protocol's action numbers (2 split,
-    // 3 eject, 4 burst, 5 eat), `other` the number of balls or ejected pieces, or the eaten
-    // player's id.
+    // The protocol's action numbers.
+    enum ActionType : std::uint32_t { kSplit = 2, kEject = 3, kBurst = 4, kEat = 5 };
+
+    // What a player's client hears of: `other` is the number of balls after a split or burst,
+    // of pieces ejected, or the eaten player's id.
     struct Action {
         std::uint32_t player = 0;
         std::uint32_t type = 0;
