@@ -51,7 +51,7 @@ HeaderRead readHeader(const std::uint8_t* bytes, std::size_t available, game::ms
 }  // namespace
 
 FrameServer::FrameServer(asio::io_context& loop, FrameListener& listener)
-    : _loop(loop), _listener(listener), _acceptor(loop) {}
+    : _listener(listener), _acceptor(loop) {}
 
 FrameServer::~FrameServer() { close(); }
 

@@ -59,7 +59,6 @@ public:
 private:
     void accept();
 
-    asio::io_context& _loop;
     FrameListener& _listener;
     asio::ip::tcp::acceptor _acceptor;
     std::vector<std::weak_ptr<FrameConnection>> _connections;
