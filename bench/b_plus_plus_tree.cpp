@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Util/string_ref.h"
+#include "lookup_order.h"
 
 namespace {
 
@@ -73,17 +74,6 @@ struct Texts {
     using key = text;
     static std::vector<text> make(std::size_t count, u64 salt) { return textKeys(count, salt); }
 };
-
-// A long random sequence of present keys, so that no branch predictor learns it.
-template <class Key>
-std::vector<Key> lookupOrder(const std::vector<Key>& keys, std::uint32_t salt) {
-    std::mt19937 random(salt);
-    std::vector<Key> order(65536);
-    for (auto& key : order) {
-        key = keys[random() % keys.size()];
-    }
-    return order;
-}
 
 template <class Map, class Keys>
 Map filled(const std::vector<typename Keys::key>& keys) {
