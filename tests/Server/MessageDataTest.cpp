@@ -210,6 +210,8 @@ TEST_F(FrameLayer, MalformedFramesAreDroppedOrCloseTheStream) {
         {"a body whose record runs past its length", hex("03 05 03 80 a3 03 04 05"), Dropped,
          "malformed body of message type 163"},
         {"an empty body", hex("03 05 00 80 a3"), Dropped, "malformed body of message type 163"},
+        {"a body whose record size is 2^31", hex("03 05 08 80 a3 03 83 00 00 00 80 05 07"), Dropped,
+         "malformed body of message type 163"},
         {"a list count the body cannot hold", hex("03 05 05 80 aa 01 05 7f 01 02"), Dropped,
          "malformed body of message type 170"},
         {"an unknown type", hex("03 05 02 80 a5 00 02"), Dropped,
