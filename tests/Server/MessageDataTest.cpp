@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -161,18 +162,8 @@ TEST_F(FrameLayer, ALargeBodyInManyReadsIsDispatchedOnceWhenItsLastByteIsIn) {
               (std::vector<std::string>{text(sync), text(game::s2c_action{4, 4})}));
 }
 
-// A team-info frame of exactly `length` bytes.
-Bytes teamInfoFrameOf(std::size_t length) {
-    game::s2c_team_info team;
-    team.name.assign(length - 12, 'n');
-    while (frameOf(team, id::s2c_team_info).size() > length) {
-        team.name.pop_back();
-    }
-    return frameOf(team, id::s2c_team_info);
-}
-
 TEST_F(FrameLayer, AFrameFillingTheWholeBufferIsDispatched) {
-    const Bytes frame = teamInfoFrameOf(MessageData::kBufferSize);
+    const Bytes frame = frame_test::teamInfoFrameOf(MessageData::kBufferSize);
     ASSERT_EQ(frame.size(), MessageData::kBufferSize);
     ASSERT_TRUE(feed(frame + frameOf(game::s2c_action{1, 1}, id::s2c_action)));
     EXPECT_EQ(receiver_.messageTypes(),
@@ -243,6 +234,12 @@ TEST_F(FrameLayer, ABodyIsReadWithinItsLengthAndConsumedByIt) {
     ASSERT_TRUE(feed(padded + frameOf(game::s2c_action{8, 8}, id::s2c_action)));
     EXPECT_EQ(receiver_.messageTexts(), (std::vector<std::string>{text(game::s2c_action{5, 7}),
                                                                   text(game::s2c_action{8, 8})}));
+}
+
+TEST_F(FrameLayer, TheFeederRefusesAReadSizeOfZeroAtOnce) {
+    const Bytes frame = frameOf(game::s2c_action{1, 1}, id::s2c_action);
+    EXPECT_THROW(feed(frame, 0), std::invalid_argument);
+    EXPECT_TRUE(receiver_.messageTypes().empty());
 }
 
 TEST_F(FrameLayer, ABrokenStreamDispatchesNothingMore) {
