@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCount.h"
 #include "Server/ClientMessages.h"
 #include "Server/MessageHeader.h"
 #include "Server/MessageTypes.h"
 #include "Server/ServerMessages.h"
 #include "Server/zero_copy_buffer.h"
 #include "map_sync.pb.h"
-
-using bench_support::LoopAllocations;
+#include "support/AllocationCounter.h"
 
 namespace {
 

@@ -12,13 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "AllocationCount.h"
 #include "Data/CoordinateConverter.h"
 #include "Data/FrameCacheManager.h"
+#include "support/AllocationCounter.h"
 #include "support/FrameCacheInspector.h"
 #include "support/RandomWorld.h"
 
-using bench_support::LoopAllocations;
 
 namespace {
 

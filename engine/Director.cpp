@@ -5,6 +5,7 @@
 #include "engine/ActionManager.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -118,6 +119,7 @@ void Director::reset() {
     _statisticsFormatter = nullptr;
     _deltaTime = 0.0f;
     _totalFrames = 0;
+    ParticleSystem::removeCachedDescriptions();
 }
 
 }  // namespace engine

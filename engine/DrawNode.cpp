@@ -19,7 +19,7 @@ void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) 
 }
 
 void DrawNode::drawPoly(const std::vector<Vec2>& points, bool closed, const Color4F& color) {
-    add({Command::Kind::POLYLINE, points, Color4F(), color, _lineWidth, 0.0f, closed});
+    add({Command::Kind::POLYLINE, PointList(points), Color4F(), color, _lineWidth, 0.0f, closed});
 }
 
 void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
@@ -35,12 +35,13 @@ void DrawNode::drawSolidPoly(const std::vector<Vec2>& points, const Color4F& col
 }
 
 void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color) {
-    drawPolygon({p1, p2, p3}, color, 0.0f, Color4F());
+    add({Command::Kind::POLYGON, {p1, p2, p3}, color, Color4F(), 0.0f, 0.0f, true});
 }
 
 void DrawNode::drawPolygon(const std::vector<Vec2>& points, const Color4F& fillColor,
                            float borderWidth, const Color4F& borderColor) {
-    add({Command::Kind::POLYGON, points, fillColor, borderColor, borderWidth, 0.0f, true});
+    add({Command::Kind::POLYGON, PointList(points), fillColor, borderColor, borderWidth, 0.0f,
+         true});
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {

@@ -157,7 +157,11 @@ bool Label::initWithText(const std::string& text, const std::string& font, bool 
     return true;
 }
 
+// Callers set their text every frame; an unchanged one costs a comparison, not a layout.
 void Label::setString(const std::string& text) {
+    if (text == _text) {
+        return;
+    }
     _text = text;
     layout();
 }
@@ -179,7 +183,12 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
 
 void Label::enableOutline(const Color4B& color, int width) {
     _outlineColor = color;
-    _outlineSize = std::max(0, width);
+    const int size = std::max(0, width);
+    // The colour does not change the metrics; only a new width lays the text out again.
+    if (size == _outlineSize) {
+        return;
+    }
+    _outlineSize = size;
     layout();
 }
 

@@ -26,12 +26,26 @@ std::uint64_t nextOrderOfArrival() {
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
 ActionManager& actionManager() { return *Director::getInstance()->getActionManager(); }
 
-bool drawsBefore(const Node* left, const Node* right, std::uint64_t leftArrival,
-                 std::uint64_t rightArrival) {
-    if (left->getLocalZOrder() != right->getLocalZOrder()) {
-        return left->getLocalZOrder() < right->getLocalZOrder();
+// After a pass of z changes the children are mostly still in order (a renderer that ranks its
+// nodes moves only the few whose rank changed), so an insertion sort puts them right in about
+// one sweep. When the order proves far from that, std::sort does the rest.
+template <class Less>
+void sortNearlySorted(std::vector<Node*>& nodes, const Less& less) {
+    const std::size_t shiftBudget = 4 * nodes.size();
+    std::size_t shifts = 0;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        Node* const node = nodes[i];
+        std::size_t place = i;
+        for (; place > 0 && less(node, nodes[place - 1]); --place) {
+            nodes[place] = nodes[place - 1];
+            if (++shifts > shiftBudget) {
+                nodes[place - 1] = node;
+                std::sort(nodes.begin(), nodes.end(), less);
+                return;
+            }
+        }
+        nodes[place] = node;
     }
-    return leftArrival < rightArrival;
 }
 
 }  // namespace
@@ -48,7 +62,7 @@ Node::Node() {
 }
 
 Node::~Node() {
-    for (Node* child : _children) {
+    for (Node* child : sortedChildren()) {
         child->_parent = nullptr;
         child->release();
     }
@@ -87,18 +101,29 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->_localZOrder = localZOrder;
     child->_tag = tag;
     child->_orderOfArrival = nextOrderOfArrival();
-    insertChild(child);
+    // The newest child belongs at the end unless its z is below the last one's.
+    if (!_children.empty() && localZOrder < _children.back()->_localZOrder) {
+        _childrenOrderStale = true;
+    }
+    _children.push_back(child);
     if (_running) {
         child->onEnter();
     }
 }
 
-void Node::insertChild(Node* child) {
-    const auto position = std::upper_bound(
-        _children.begin(), _children.end(), child, [](const Node* inserted, const Node* other) {
-            return drawsBefore(inserted, other, inserted->_orderOfArrival, other->_orderOfArrival);
+// Arrival numbers are unique, so this order is the one a stable sort by z gives, and no sort
+// here needs a buffer.
+const std::vector<Node*>& Node::sortedChildren() const {
+    if (_childrenOrderStale) {
+        sortNearlySorted(_children, [](const Node* left, const Node* right) {
+            if (left->_localZOrder != right->_localZOrder) {
+                return left->_localZOrder < right->_localZOrder;
+            }
+            return left->_orderOfArrival < right->_orderOfArrival;
         });
-    _children.insert(position, child);
+        _childrenOrderStale = false;
+    }
+    return _children;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -128,7 +153,7 @@ void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(t
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!_children.empty()) {
-        detachChild(_children.front(), cleanup);
+        detachChild(sortedChildren().front(), cleanup);
     }
 }
 
@@ -139,25 +164,23 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    const auto found = std::find(_children.begin(), _children.end(), child);
-    if (found == _children.end()) {
-        return;
+    if (child && child->_parent == this) {
+        child->setLocalZOrder(localZOrder);
     }
-    _children.erase(found);
-    child->_localZOrder = localZOrder;
-    insertChild(child);
 }
 
 void Node::setLocalZOrder(int localZOrder) {
+    if (localZOrder == _localZOrder) {
+        return;
+    }
+    _localZOrder = localZOrder;
     if (_parent) {
-        _parent->reorderChild(this, localZOrder);
-    } else {
-        _localZOrder = localZOrder;
+        _parent->_childrenOrderStale = true;
     }
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : _children) {
+    for (Node* child : sortedChildren()) {
         if (child->_tag == tag) {
             return child;
         }
@@ -166,7 +189,7 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (Node* child : _children) {
+    for (Node* child : sortedChildren()) {
         if (child->_name == name) {
             return child;
         }
@@ -275,7 +298,7 @@ Rect Node::getBoundingBox() const {
 
 void Node::onEnter() {
     _running = true;
-    const std::vector<Node*> children = _children;
+    const std::vector<Node*> children = sortedChildren();
     for (Node* child : children) {
         if (child->_parent == this && !child->_running) {
             child->onEnter();
@@ -287,7 +310,7 @@ void Node::onEnter() {
 void Node::onExit() {
     pause();
     _running = false;
-    const std::vector<Node*> children = _children;
+    const std::vector<Node*> children = sortedChildren();
     for (Node* child : children) {
         if (child->_parent == this && child->_running) {
             child->onExit();
@@ -298,7 +321,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    const std::vector<Node*> children = _children;
+    const std::vector<Node*> children = sortedChildren();
     for (Node* child : children) {
         child->cleanup();
     }

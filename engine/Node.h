@@ -34,7 +34,8 @@ public:
     ~Node() override;
     virtual bool init();
 
-    // Children, kept in draw order: by local z, then by the order they were added.
+    // Children, kept in draw order: by local z, then by the order they were added. A change of
+    // z only marks the order stale; it is sorted again when the children are next read.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -47,7 +48,7 @@ public:
     void reorderChild(Node* child, int localZOrder);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    const std::vector<Node*>& getChildren() const { return _children; }
+    const std::vector<Node*>& getChildren() const { return sortedChildren(); }
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
 
@@ -155,11 +156,13 @@ protected:
     void fillWindow();
 
 private:
-    void insertChild(Node* child);
     void detachChild(Node* child, bool cleanup);
+    const std::vector<Node*>& sortedChildren() const;
 
     Node* _parent = nullptr;
-    std::vector<Node*> _children;
+    // Mutable so that reading the children can sort them: a reader always sees draw order.
+    mutable std::vector<Node*> _children;
+    mutable bool _childrenOrderStale = false;
     int _localZOrder = 0;
     std::uint64_t _orderOfArrival = 0;
     int _tag = INVALID_TAG;

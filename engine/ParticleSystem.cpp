@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
 #include "engine/Texture2D.h"
@@ -99,57 +100,94 @@ private:
 
 }  // namespace
 
+ParticleSystem* ParticleSystem::create() {
+    auto* system = new (std::nothrow) ParticleSystem();
+    return finishCreate(system, system && system->init());
+}
+
 ParticleSystem* ParticleSystem::create(const std::string& descriptionFile) {
     auto* system = new (std::nothrow) ParticleSystem();
-    return finishCreate(system, system && system->initWithFile(descriptionFile));
+    return finishCreate(system, system && system->init() && system->initWithFile(descriptionFile));
 }
 
 ParticleSystem::~ParticleSystem() { assignRetained(_texture, static_cast<Texture2D*>(nullptr)); }
 
 bool ParticleSystem::initWithFile(const std::string& descriptionFile) {
-    std::string error;
-    const PropertyList description = PropertyList::load(descriptionFile, &error);
-    if (description.getType() != PropertyList::Type::DICTIONARY) {
-        log("ParticleSystem: cannot read %s: %s", descriptionFile.c_str(),
-            error.empty() ? "not a dictionary" : error.c_str());
-        return false;
-    }
-    DescriptionReader reader(description);
-    _totalParticles = 100;
-    reader.integer("totalParticles", _totalParticles);
-    reader.number("duration", _duration);
-    reader.number("lifespan", _life);
-    reader.number("lifespanVariance", _lifeVar);
-    _emissionRate = _life > 0.0f ? static_cast<float>(_totalParticles) / _life : 0.0f;
-    reader.number("emissionRate", _emissionRate);
-    reader.number("angle", _angle);
-    reader.number("angleVariance", _angleVar);
-    reader.number("speed", _speed);
-    reader.number("speedVariance", _speedVar);
-    reader.vector("gravity", _gravity);
-    reader.number("startSize", _startSize);
-    reader.number("startSizeVariance", _startSizeVar);
-    reader.number("endSize", _endSize);
-    reader.color("startColor", _startColor);
-    reader.color("startColorVariance", _startColorVar);
-    reader.color("endColor", _endColor);
-    reader.color("endColorVariance", _endColorVar);
-    reader.boolean("additiveBlending", _additiveBlending);
-    std::string textureFile;
-    reader.text("texture", textureFile);
-    if (reader.failedKey()) {
-        log("ParticleSystem: %s: key %s has the wrong kind of value", descriptionFile.c_str(),
-            reader.failedKey());
-        return false;
-    }
-    if (!Node::init()) {
+    const Description* description = findDescription(descriptionFile);
+    if (!description) {
         return false;
     }
     _descriptionFile = descriptionFile;
-    if (!textureFile.empty()) {
-        setTexture(TextureCache::getInstance()->addImage(textureFile));
+    _settings = description->settings;
+    if (!description->textureFile.empty()) {
+        setTexture(TextureCache::getInstance()->addImage(description->textureFile));
     }
+    resetSystem();
     return true;
+}
+
+std::unordered_map<std::string, ParticleSystem::Description>& ParticleSystem::descriptionCache() {
+    // Never destroyed, like the texture cache: systems may still be made during exit.
+    static auto* cache = new std::unordered_map<std::string, Description>();
+    return *cache;
+}
+
+void ParticleSystem::removeCachedDescriptions() { descriptionCache().clear(); }
+
+const ParticleSystem::Description* ParticleSystem::findDescription(
+    const std::string& descriptionFile) {
+    const std::string fullPath = FileUtils::getInstance().fullPathForFilename(descriptionFile);
+    if (fullPath.empty()) {
+        log("ParticleSystem: cannot read %s: file not found", descriptionFile.c_str());
+        return nullptr;
+    }
+    auto& cache = descriptionCache();
+    if (const auto cached = cache.find(fullPath); cached != cache.end()) {
+        return &cached->second;
+    }
+    std::string error;
+    const PropertyList file = PropertyList::load(fullPath, &error);
+    if (file.getType() != PropertyList::Type::DICTIONARY) {
+        log("ParticleSystem: cannot read %s: %s", descriptionFile.c_str(),
+            error.empty() ? "not a dictionary" : error.c_str());
+        return nullptr;
+    }
+    Description description;
+    if (const char* failedKey = readDescription(file, description)) {
+        log("ParticleSystem: %s: key %s has the wrong kind of value", descriptionFile.c_str(),
+            failedKey);
+        return nullptr;
+    }
+    return &cache.emplace(fullPath, std::move(description)).first->second;
+}
+
+// Every key is optional; the defaults are an empty system's, apart from the particle count.
+const char* ParticleSystem::readDescription(const PropertyList& file, Description& description) {
+    DescriptionReader reader(file);
+    Settings& settings = description.settings;
+    settings.totalParticles = 100;
+    reader.integer("totalParticles", settings.totalParticles);
+    reader.number("duration", settings.duration);
+    reader.number("lifespan", settings.life);
+    reader.number("lifespanVariance", settings.lifeVar);
+    settings.emissionRate =
+        settings.life > 0.0f ? static_cast<float>(settings.totalParticles) / settings.life : 0.0f;
+    reader.number("emissionRate", settings.emissionRate);
+    reader.number("angle", settings.angle);
+    reader.number("angleVariance", settings.angleVar);
+    reader.number("speed", settings.speed);
+    reader.number("speedVariance", settings.speedVar);
+    reader.vector("gravity", settings.gravity);
+    reader.number("startSize", settings.startSize);
+    reader.number("startSizeVariance", settings.startSizeVar);
+    reader.number("endSize", settings.endSize);
+    reader.color("startColor", settings.startColor);
+    reader.color("startColorVariance", settings.startColorVar);
+    reader.color("endColor", settings.endColor);
+    reader.color("endColorVariance", settings.endColorVar);
+    reader.boolean("additiveBlending", settings.additiveBlending);
+    reader.text("texture", description.textureFile);
+    return reader.failedKey();
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
@@ -163,8 +201,8 @@ void ParticleSystem::setTextureWithRect(Texture2D* texture, const Rect& rect) {
 
 float ParticleSystem::emissionEnd() const {
     float end = _elapsed;
-    if (_duration >= 0.0f) {
-        end = std::min(end, _duration);
+    if (_settings.duration >= 0.0f) {
+        end = std::min(end, _settings.duration);
     }
     if (_stoppedAt >= 0.0f) {
         end = std::min(end, _stoppedAt);
@@ -173,7 +211,7 @@ float ParticleSystem::emissionEnd() const {
 }
 
 bool ParticleSystem::isActive() const {
-    return _stoppedAt < 0.0f && (_duration < 0.0f || _elapsed < _duration);
+    return _stoppedAt < 0.0f && (_settings.duration < 0.0f || _elapsed < _settings.duration);
 }
 
 void ParticleSystem::stopSystem() {
@@ -189,10 +227,11 @@ void ParticleSystem::resetSystem() {
 
 // Particles born within the last lifespan, while the emitter ran.
 int ParticleSystem::getParticleCount() const {
-    const float bornFrom = std::max(0.0f, _elapsed - _life);
+    const float bornFrom = std::max(0.0f, _elapsed - _settings.life);
     const float window = std::max(0.0f, emissionEnd() - bornFrom);
-    const float count = std::floor(_emissionRate * window);
-    return static_cast<int>(std::min(count, static_cast<float>(std::max(0, _totalParticles))));
+    const float count = std::floor(_settings.emissionRate * window);
+    return static_cast<int>(
+        std::min(count, static_cast<float>(std::max(0, _settings.totalParticles))));
 }
 
 void ParticleSystem::onEnter() {

@@ -135,12 +135,16 @@ class Canvas:
         self.height = height
         self.pixels = [(0.0, 0.0, 0.0, 0.0)] * (width * height)
 
-    def fill(self, shape, paint):
-        """Paints `shape` with a colour or a function of the point giving one."""
+    def fill(self, shape, paint, bounds=None):
+        """Paints `shape` with a colour or a function of the point giving one. `bounds`, a
+        (left, top, right, bottom) box of pixels that holds the whole shape, saves visiting
+        the rest of a large canvas."""
         colour_at = paint if callable(paint) else (lambda x, y: paint)
-        for row in range(self.height):
+        left, top, right, bottom = bounds or (0, 0, self.width, self.height)
+        columns = range(max(0, int(left)), min(self.width, int(math.ceil(right))))
+        for row in range(max(0, int(top)), min(self.height, int(math.ceil(bottom)))):
             y = row + 0.5
-            for column in range(self.width):
+            for column in columns:
                 x = column + 0.5
                 coverage = clamp(0.5 - shape(x, y))
                 if coverage > 0.0:
@@ -156,6 +160,23 @@ class Canvas:
         keep = da * (1 - a)
         self.pixels[index] = ((r * a + dr * keep) / out, (g * a + dg * keep) / out,
                               (b * a + db * keep) / out, out)
+
+    def fill_disc(self, cx, cy, radius, paint):
+        """A disc, visiting only the pixels around it."""
+        reach = radius + 2
+        self.fill(circle(cx, cy, radius), paint, (cx - reach, cy - reach, cx + reach, cy + reach))
+
+    def fill_grid(self, cell, line_width, colour):
+        """Lines every `cell` pixels, those on the border at half their width, so that the
+        canvas repeats, plainly or mirrored, without a seam when its sides are multiples of
+        `cell`."""
+        reach = line_width / 2 + 2
+        for x in range(0, self.width + 1, cell):
+            self.fill(segment(x, 0, x, self.height, line_width), colour,
+                      (x - reach, 0, x + reach, self.height))
+        for y in range(0, self.height + 1, cell):
+            self.fill(segment(0, y, self.width, y, line_width), colour,
+                      (0, y - reach, self.width, y + reach))
 
     def blit(self, other, left, top):
         for row in range(other.height):

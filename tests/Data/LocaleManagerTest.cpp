@@ -127,7 +127,11 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
                                      "share_success_tip",
                                      "skin_effect",
                                      "tap_to_continue",
-                                     "facebook"};
+                                     "facebook",
+                                     "double_tap_to_exit",
+                                     "guide_intro_001",
+                                     "guide_move_001",
+                                     "guide_split_001"};
     for (unsigned kind = 1; kind <= 4; ++kind) {
         const unsigned count[] = {0, 8, 11, 2, 15};
         for (unsigned i = 1; i <= count[kind]; ++i) {

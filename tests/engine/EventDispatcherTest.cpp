@@ -101,6 +101,15 @@ TEST_F(EventDispatcherTest, DrawOrderAcrossTheTreeDecidesNotTheOrderOfRegistrati
                                         "low parent began", "behind its parent began"}));
 }
 
+TEST_F(EventDispatcherTest, AZChangeAfterRegistrationDecidesWhoHearsFirst) {
+    engine::Node* raised = stagedNode(0);
+    listenOn(raised, "raised", false, false);
+    listenOn(stagedNode(1), "was on top", false, false);
+    raised->setLocalZOrder(2);
+    view()->handleTouchesBegin({{1, {0, 0}}});
+    EXPECT_EQ(journal, (std::vector<std::string>{"raised began", "was on top began"}));
+}
+
 TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheNodeListeners) {
     listenOn(stagedNode(0), "node", false, false);
     dispatcher()->addEventListenerWithFixedPriority(touchListener("after", false, false), 1);

@@ -5,6 +5,7 @@
 
 #include "engine/Label.h"
 #include "engine/ReleasePool.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -59,6 +60,32 @@ TEST(Label, OutlineGrowsTheFreeSizeAndSettersLayOutAgain) {
     label->setDimensions(10, 0);
     EXPECT_EQ(label->getStringNumLines(), 2u);
     EXPECT_EQ(label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    engine::ReleasePool::getInstance().drain();
+}
+
+TEST(Label, UnchangedTextOrOutlineWidthCostsNoAllocationAndKeepsTheLayout) {
+    const engine::Color4B red(255, 0, 0, 255);
+    for (const std::string text : {"Ann", "Twenty characters \xe4\xb8\xad"}) {
+        SCOPED_TRACE(text);
+        engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", 32);
+        label->enableOutline(engine::Color4B::BLACK, 2);
+        const engine::Size laidOut = label->getContentSize();
+        const std::vector<std::string> lines = label->getLines();
+
+        const AllocationCount count;
+        label->setString(text);
+        label->enableOutline(engine::Color4B::BLACK, 2);
+        label->enableOutline(red, 2);
+        EXPECT_EQ(count.made(), 0u);
+        EXPECT_EQ(label->getContentSize(), laidOut);
+        EXPECT_EQ(label->getLines(), lines);
+        EXPECT_EQ(label->getOutlineColor(), red);
+
+        label->enableOutline(red, 3);
+        EXPECT_EQ(label->getContentSize(), engine::Size(laidOut.width + 2, laidOut.height + 2));
+        label->setString(text + "!");
+        EXPECT_EQ(label->getContentSize().width, laidOut.width + 2 + 16);
+    }
     engine::ReleasePool::getInstance().drain();
 }
 

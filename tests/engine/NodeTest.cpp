@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -33,6 +37,78 @@ TEST_F(NodeTest, ChildrenDrawByZThenByInsertion) {
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{1, 4, 2, 3}));
     parent->getChildByTag(1)->setLocalZOrder(1);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{4, 2, 1, 3}));
+}
+
+// Children with their tag and z, in the order they were added: the draw order is this list
+// stably sorted by z, however the z values came about.
+struct ExpectedChild {
+    engine::Node* node;
+    int tag;
+    int z;
+};
+
+std::vector<int> drawOrderOf(std::vector<ExpectedChild> children) {
+    std::stable_sort(children.begin(), children.end(),
+                     [](const ExpectedChild& a, const ExpectedChild& b) { return a.z < b.z; });
+    std::vector<int> tags;
+    for (const ExpectedChild& child : children) {
+        tags.push_back(child.tag);
+    }
+    return tags;
+}
+
+TEST_F(NodeTest, ChildrenKeepTheDrawOrderThroughRandomAdditionsZChangesAndRemovals) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> zOf(-3, 3);
+    engine::Node* parent = engine::Node::create();
+    std::vector<ExpectedChild> expected;
+    int nextTag = 0;
+    for (int round = 1; round <= 3000; ++round) {
+        const unsigned action = random() % 8;
+        if (round % 97 == 0) {
+            // Every child at once, far more disorder than a pass of a few changes brings.
+            for (ExpectedChild& child : expected) {
+                child.z = zOf(random) * 20 + zOf(random);
+                child.node->setLocalZOrder(child.z);
+            }
+        } else if (expected.empty() || action < 2) {
+            const int z = zOf(random);
+            engine::Node* node = engine::Node::create();
+            parent->addChild(node, z, nextTag);
+            expected.push_back({node, nextTag++, z});
+        } else if (action < 7) {
+            ExpectedChild& changed = expected[random() % expected.size()];
+            // One time in five the child is given the z it already has.
+            changed.z = action == 6 ? changed.z : zOf(random);
+            changed.node->setLocalZOrder(changed.z);
+        } else {
+            const auto gone =
+                expected.begin() + static_cast<std::ptrdiff_t>(random() % expected.size());
+            parent->removeChild(gone->node);
+            expected.erase(gone);
+        }
+        // Reading now and then, so that several changes pile up between two sorts.
+        if (round % 3 == 0) {
+            ASSERT_EQ(tagsOf(parent), drawOrderOf(expected)) << "round " << round;
+        }
+    }
+}
+
+TEST_F(NodeTest, ZChangesAndReadingTheChildrenAllocateNothing) {
+    engine::Node* parent = engine::Node::create();
+    std::vector<engine::Node*> children;
+    for (int z = 0; z < 200; ++z) {
+        children.push_back(engine::Node::create());
+        parent->addChild(children.back(), z);
+    }
+    const AllocationCount count;
+    for (int pass = 1; pass <= 3; ++pass) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            children[i]->setLocalZOrder(static_cast<int>((i * 7 + pass) % children.size()));
+        }
+        EXPECT_EQ(parent->getChildren().size(), children.size());
+    }
+    EXPECT_EQ(count.made(), 0u);
 }
 
 TEST_F(NodeTest, ChildrenAreFoundByTagAndNameAndRemovedByTag) {

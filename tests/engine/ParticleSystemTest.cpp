@@ -93,6 +93,60 @@ TEST_F(ParticleSystemTest, KeepsWhatTheRendererSetsAndEmitsWhileOnStage) {
     trail->release();
 }
 
+TEST_F(ParticleSystemTest, AnEmptySystemEmitsNothingUntilAFileGivesItADescription) {
+    engine::ParticleSystem* slot = engine::ParticleSystem::create();
+    ASSERT_NE(slot, nullptr);
+    scene()->addChild(slot);
+    step(1.0f);
+    EXPECT_EQ(slot->getParticleCount(), 0);
+    EXPECT_EQ(slot->getTexture(), nullptr);
+
+    EXPECT_TRUE(slot->initWithFile("res/particle/halo.plist"));
+    EXPECT_EQ(slot->getDescriptionFile(), "res/particle/halo.plist");
+    EXPECT_FLOAT_EQ(slot->getElapsed(), 0);
+    step(0.5f);
+    EXPECT_EQ(slot->getParticleCount(), 10);
+}
+
+TEST_F(ParticleSystemTest, AFileThatCannotBeReadChangesNothing) {
+    engine::ParticleSystem* trail = engine::ParticleSystem::create("res/particle/halo.plist");
+    trail->setStartColor(engine::Color4F::GREEN);
+    trail->retain();
+    scene()->addChild(trail);
+    step(0.5f);
+    LogCapture capture;
+    for (const char* file : {"res/particle/missing.plist", "res/particle/broken.plist",
+                             "res/particle/wrongKind.plist"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(trail->initWithFile(file));
+        EXPECT_EQ(trail->getDescriptionFile(), "res/particle/halo.plist");
+        EXPECT_EQ(trail->getStartColor(), engine::Color4F::GREEN);
+        EXPECT_FLOAT_EQ(trail->getSpeed(), 12);
+        EXPECT_EQ(trail->getParticleCount(), 10);
+    }
+    EXPECT_EQ(capture.lines().size(), 3u);
+    trail->release();
+}
+
+TEST_F(ParticleSystemTest, ADescriptionIsReadOncePerFileUntilTheCacheIsEmptied) {
+    ASSERT_NE(engine::ParticleSystem::create("res/particle/halo.plist"), nullptr);
+    resources_.write("particle/halo.plist",
+                     "<plist><dict><key>totalParticles</key><integer>7</integer></dict></plist>");
+    EXPECT_EQ(engine::ParticleSystem::create("res/particle/halo.plist")->getTotalParticles(), 40);
+
+    {
+        // The same name under another resource root is another file.
+        TemporaryResourceRoot other("particles-other");
+        other.write("particle/halo.plist",
+                    "<plist><dict><key>totalParticles</key><integer>3</integer></dict></plist>");
+        EXPECT_EQ(engine::ParticleSystem::create("res/particle/halo.plist")->getTotalParticles(),
+                  3);
+    }
+
+    engine::ParticleSystem::removeCachedDescriptions();
+    EXPECT_EQ(engine::ParticleSystem::create("res/particle/halo.plist")->getTotalParticles(), 7);
+}
+
 TEST(PropertyList, ReadsNestedDictionariesAndArraysInDocumentOrder) {
     const engine::PropertyList frames = engine::PropertyList::parse(
         "<plist><dict><key>frames</key><dict><key>b.png</key><dict><key>rotated</key><false/>"

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/DrawNode.h"
 #include "engine/ProgressTimer.h"
@@ -13,6 +15,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/PngHeader.h"
@@ -169,6 +172,50 @@ TEST_F(SpriteTest, DrawNodeRecordsItsCommandsUntilCleared) {
     EXPECT_EQ(drawing->getCommands()[2].points.size(), 3u);
     drawing->clear();
     EXPECT_TRUE(drawing->getCommands().empty());
+}
+
+TEST_F(SpriteTest, DrawNodePassOfFixedSizeShapesAllocatesNothingOnceItsListHasGrown) {
+    engine::DrawNode* drawing = engine::DrawNode::create(2);
+    const std::vector<engine::Vec2> quad = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    auto pass = [&](float x) {
+        drawing->clear();
+        drawing->drawLine({x, 0}, {x, 1}, engine::Color4F::RED);
+        drawing->drawRect({x, 0}, {x + 10, 5}, engine::Color4F::GRAY);
+        drawing->drawSolidRect({x, 0}, {x + 1, 1}, engine::Color4F::GRAY);
+        drawing->drawTriangle({x, 0}, {x + 1, 0}, {x, 1}, engine::Color4F::BLUE);
+        drawing->drawDot({x, 2}, 3, engine::Color4F::RED);
+        drawing->drawPolygon(quad, engine::Color4F::GREEN, 1, engine::Color4F::BLACK);
+    };
+    pass(0);
+    const AllocationCount count;
+    for (int frame = 1; frame <= 3; ++frame) {
+        pass(static_cast<float>(frame));
+    }
+    EXPECT_EQ(count.made(), 0u);
+    const auto& commands = drawing->getCommands();
+    ASSERT_EQ(commands.size(), 6u);
+    EXPECT_EQ(commands[3].points, (engine::DrawNode::PointList{{3, 0}, {4, 0}, {3, 1}}));
+    EXPECT_EQ(commands[4].points.front(), engine::Vec2(3, 2));
+    EXPECT_TRUE(std::equal(quad.begin(), quad.end(), commands[5].points.begin()));
+}
+
+TEST_F(SpriteTest, DrawNodeKeepsEveryPointOfLongOutlinesAndPolygons) {
+    engine::DrawNode* drawing = engine::DrawNode::create();
+    std::vector<engine::Vec2> outline;
+    for (int i = 0; i < 7; ++i) {
+        outline.emplace_back(static_cast<float>(i), static_cast<float>(i * i));
+    }
+    drawing->drawPoly(outline, true, engine::Color4F::RED);
+    drawing->drawSolidPoly(outline, engine::Color4F::BLUE);
+    for (const engine::DrawNode::Command& command : drawing->getCommands()) {
+        EXPECT_EQ(std::vector<engine::Vec2>(command.points.begin(), command.points.end()), outline);
+        EXPECT_EQ(command.points.back(), engine::Vec2(6, 36));
+    }
+    // A copied list, as a renderer takes it, owns its points.
+    const std::vector<engine::DrawNode::Command> copied = drawing->getCommands();
+    drawing->clear();
+    EXPECT_EQ(copied[0].points.size(), 7u);
+    EXPECT_EQ(copied[1].points[3], engine::Vec2(3, 9));
 }
 
 }  // namespace
