@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Data/DataManager.h"
 #include "Platform/SoundManager.h"
 #include "UI/GuideScene.h"
 #include "UI/LoadingScene.h"
@@ -54,9 +55,15 @@ void GameManager::onInitial() { changeScreen(Screen::Loading, SceneLoading, Invi
 
 void GameManager::onLoadingFinished() { changeScreen(Screen::Lobby, SceneLobby, Invitations::On); }
 
-void GameManager::onGameStart() { changeScreen(Screen::Battle, SceneBattle, Invitations::Off); }
+void GameManager::onGameStart() {
+    ISingleton<DataManager>::instance().onGameStart();
+    changeScreen(Screen::Battle, SceneBattle, Invitations::Off);
+}
 
-void GameManager::onGameEnd() { changeScreen(Screen::Result, SceneResult, Invitations::On); }
+void GameManager::onGameEnd() {
+    ISingleton<DataManager>::instance().onGameEnd();
+    changeScreen(Screen::Result, SceneResult, Invitations::On);
+}
 
 void GameManager::onGameExit() { onLoadingFinished(); }
 
