@@ -1,5 +1,6 @@
 #include "GameApplication.h"
 
+#include "Data/DataManager.h"
 #include "GameManager.h"
 #include "ObjectCountStat.h"
 #include "Platform/SoundManager.h"
@@ -28,6 +29,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                        engine::ResolutionPolicy::FIXED_HEIGHT);
     director->setDisplayStats(true);
+    director->setStatisticsFormatter(&statisticsLines);
     director->setAnimationInterval(kFrameInterval);
     // Before the first node: every node counts from its constructor on.
     ISingleton<ObjectCountStat>::instance().init();
@@ -40,9 +42,11 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     ISingleton<SoundManager>::instance().onAppEnterBackground();
+    ISingleton<DataManager>::instance().onAppEnterBackground();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     ISingleton<SoundManager>::instance().onAppEnterForeground();
+    ISingleton<DataManager>::instance().onAppEnterForeground();
 }

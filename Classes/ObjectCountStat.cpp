@@ -5,12 +5,17 @@
 #include <cstdio>
 #include <limits>
 
+#include "Data/DataManager.h"
 #include "Data/FrameCacheManager.h"
 #include "engine/ObjectHooks.h"
 
 namespace {
 
 ObjectCountStat& counters() { return ISingleton<ObjectCountStat>::instance(); }
+
+WorldFigures hubFigures() {
+    return readWorldFigures(ISingleton<DataManager>::instance()._frameCacheManager);
+}
 
 // A position the server sent may be anything; the display shows whole units within an int.
 int wholeUnits(float coordinate) {
@@ -74,6 +79,29 @@ WorldFigures readWorldFigures(const FrameCacheManager& cache) {
     figures.selfBalls = frame.self_balls.size();
     figures.selfPosition = engine::Vec2(frame.sight_center_x, frame.sight_center_y);
     return figures;
+}
+
+unsigned long getSnackCount() { return hubFigures().snacks; }
+
+unsigned long getVirusCount() { return hubFigures().viruses; }
+
+unsigned long getWeightCount() { return hubFigures().weights; }
+
+unsigned long getOtherPlayerBallCount() { return hubFigures().otherBalls; }
+
+unsigned long getSelfBallCount() { return hubFigures().selfBalls; }
+
+unsigned long getClientBuffSize() { return hubFigures().buffered; }
+
+std::string getServerIP() {
+    const ServerSelector* selector = ISingleton<DataManager>::instance()._serverSelector.load();
+    return selector ? selector->getServer() : std::string();
+}
+
+engine::Vec2 getSelfPosition() { return hubFigures().selfPosition; }
+
+std::vector<std::string> statisticsLines(const engine::Director::FrameStatistics& frame) {
+    return formatStatistics(frame, getNodeCount(), getSpriteCount(), getServerIP(), hubFigures());
 }
 
 std::vector<std::string> formatStatistics(const engine::Director::FrameStatistics& frame, int nodes,

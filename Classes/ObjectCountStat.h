@@ -44,8 +44,22 @@ struct WorldFigures {
 
 WorldFigures readWorldFigures(const FrameCacheManager& cache);
 
+// The figures of the data hub's current frame, created on first use.
+unsigned long getSnackCount();
+unsigned long getVirusCount();
+unsigned long getWeightCount();
+unsigned long getOtherPlayerBallCount();
+unsigned long getSelfBallCount();
+unsigned long getClientBuffSize();
+// The selector's game server; "" without a selector.
+std::string getServerIP();
+engine::Vec2 getSelfPosition();
+
 // The display's two lines: the draw counters with the node and sprite counts, then the frame
 // rate, the server and the world figures.
 std::vector<std::string> formatStatistics(const engine::Director::FrameStatistics& frame, int nodes,
                                           int sprites, const std::string& serverIP,
                                           const WorldFigures& world);
+// The same lines from the counters and the data hub: the engine's statistics display calls it
+// each time it refreshes.
+std::vector<std::string> statisticsLines(const engine::Director::FrameStatistics& frame);

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "HubFixture.h"
 #include "ObjectCountStat.h"
-#include "ScreenSwitchFixture.h"
+#include "Server/ServerSelector.h"
 #include "StartHook.h"
 #include "UI/LoadingScene.h"
 #include "engine/Application.h"
@@ -17,7 +18,7 @@ namespace {
 
 using Kind = engine::AudioEngine::Request::Kind;
 
-class GameApplicationTest : public ScreenSwitchFixture {
+class GameApplicationTest : public HubFixture {
 protected:
     static engine::Application& application() {
         if (engine::Application::getInstance() == nullptr) {
@@ -28,7 +29,7 @@ protected:
 
     static engine::Director& director() { return *engine::Director::getInstance(); }
 
-    static int requestsOf(Kind kind) {
+    static int audioRequestsOf(Kind kind) {
         int count = 0;
         for (const auto& request : engine::AudioEngine::getInstance()->getRequests()) {
             count += request.kind == kind ? 1 : 0;
@@ -94,22 +95,46 @@ TEST_F(GameApplicationTest, NodesAreCountedFromTheLaunchOn) {
     EXPECT_EQ(getSpriteCount(), 0);
 }
 
-TEST_F(GameApplicationTest, BackgroundAndForegroundKeepTheScreen) {
+TEST_F(GameApplicationTest, BackgroundAndForegroundKeepTheScreenAndTheConnection) {
     ASSERT_EQ(application().run(), 0);
+    ASSERT_TRUE(hub().start());
     engine::Node* screen = currentScreen();
 
     application().applicationDidEnterBackground();
     EXPECT_FALSE(director().isAnimating());
-    EXPECT_EQ(requestsOf(Kind::PAUSE_MUSIC), 1);
+    EXPECT_EQ(audioRequestsOf(Kind::PAUSE_MUSIC), 1);
     EXPECT_EQ(currentScreen(), screen);
     const unsigned frames = director().getTotalFrames();
     director().mainLoop();
     EXPECT_EQ(director().getTotalFrames(), frames) << "no frame runs in the background";
+    EXPECT_TRUE(status().inBackground());
 
     application().applicationWillEnterForeground();
     EXPECT_TRUE(director().isAnimating());
-    EXPECT_EQ(requestsOf(Kind::RESUME_MUSIC), 1);
+    EXPECT_EQ(audioRequestsOf(Kind::RESUME_MUSIC), 1);
     EXPECT_EQ(currentScreen(), screen);
+    EXPECT_FALSE(status().inBackground());
+    EXPECT_EQ(stub().stopCount(), 0);
+    EXPECT_EQ(hub().getServerStub().get(), &stub());
+}
+
+TEST_F(GameApplicationTest, TheStatisticsDisplayShowsTheCountersTheServerAndTheWorld) {
+    ASSERT_EQ(application().run(), 0);
+    director().step(0.02f);
+    std::vector<std::string> lines = director().getStatisticsLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "GL 0 / 0 node " + std::to_string(getNodeCount()) + " sprite " +
+                            std::to_string(getSpriteCount()));
+    EXPECT_EQ(lines[1], "50.0 / 0.020 [] snack 0 weight 0 virus 0 other 0 self 0 buff 0 [0 : 0]");
+
+    ServerSelector selector([](std::string) {});
+    hub()._serverSelector = &selector;
+    director().step(0.02f);
+    lines = director().getStatisticsLines();
+    EXPECT_NE(lines.at(1).find(std::string("[") + RONDIVEL_GAME_SERVER_HOST + "] snack"),
+              std::string::npos)
+        << lines[1];
+    hub()._serverSelector = nullptr;
 }
 
 }  // namespace
