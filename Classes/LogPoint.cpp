@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "Data/DataManager.h"
 #include "Platform/JniController.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
@@ -29,6 +30,19 @@ LogPoint& LogPoint::GetSingle() {
 }
 
 LogPoint::LogPoint() : _endpoint(RONDIVEL_TELEMETRY_URL) {}
+
+std::string LogPoint::getParamString(const std::string& step, const std::string& ext) {
+    DataManager& hub = ISingleton<DataManager>::instance();
+    Client client;
+    client.uid = hub._accountDataManager.getAccountInfo().info.main.uid;
+    if (const std::shared_ptr<IServerStub> connection = hub.getServerStub()) {
+        client.serverIP = connection->selfIP();
+    }
+    if (const ServerSelector* selector = hub._serverSelector.load()) {
+        client.host = selector->getServer();
+    }
+    return getParamString(client, step, ext);
+}
 
 std::string LogPoint::getParamString(const Client& client, const std::string& step,
                                      const std::string& ext) {

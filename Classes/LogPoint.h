@@ -23,6 +23,9 @@ public:
 
     static LogPoint& GetSingle();
 
+    // The record of the data hub's player and connection; the login answer sends it on the
+    // network thread, the only thread on which the connection tells its remote address.
+    std::string getParamString(const std::string& step, const std::string& ext);
     // The record of `client` at `step` (`ext` "" is sent as "{}"), logged and posted to the
     // endpoint's "/client/loading"; returns it. Any thread.
     std::string getParamString(const Client& client, const std::string& step,
