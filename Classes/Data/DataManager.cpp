@@ -1,8 +1,8 @@
 #include "Data/DataManager.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
