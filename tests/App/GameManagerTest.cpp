@@ -6,6 +6,7 @@
 
 #include "ScreenSwitchFixture.h"
 #include "UI/GuideScene.h"
+#include "UI/InviteManager.h"
 #include "UI/LoadingScene.h"
 #include "UI/LoginScene.h"
 #include "UI/RankLayer.h"
@@ -78,7 +79,8 @@ protected:
             screens().addSceneBySlot(SceneSlot::MAIN, previous, true);
             (screens().*change.operation)();
             check(previous);
-            EXPECT_EQ(screens().isInvitationShown(), change.invitations.value_or(shownBefore));
+            EXPECT_EQ(ISingleton<InviteManager>::instance().getDisplayFlag(),
+                      change.invitations.value_or(shownBefore));
             const std::vector<std::string> expected = change.music.empty()
                                                           ? std::vector<std::string>{}
                                                           : std::vector<std::string>{change.music};
