@@ -131,7 +131,25 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
                                      "double_tap_to_exit",
                                      "guide_intro_001",
                                      "guide_move_001",
-                                     "guide_split_001"};
+                                     "guide_split_001",
+                                     "start_game",
+                                     "remark_name",
+                                     "quit_team",
+                                     "army_breakup",
+                                     "nickname",
+                                     "set_name_hint",
+                                     "empty_name",
+                                     "user_name",
+                                     "state",
+                                     "select",
+                                     "online_player",
+                                     "recent_teammates",
+                                     "send_invitation",
+                                     "on_line",
+                                     "off_line",
+                                     "free_style",
+                                     "team_contest",
+                                     "ready_to_play"};
     for (unsigned kind = 1; kind <= 4; ++kind) {
         const unsigned count[] = {0, 8, 11, 2, 15};
         for (unsigned i = 1; i <= count[kind]; ++i) {
@@ -144,7 +162,8 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
         for (const std::string& key : keys) {
             EXPECT_NE(locale.getText(key), key) << device << ": " << key;
         }
-        for (const char* key : {"day_num", "you_receive_rwd", "share_success_tip"}) {
+        for (const char* key :
+             {"day_num", "you_receive_rwd", "share_success_tip", "army_breakup"}) {
             EXPECT_NE(locale.getText(key).find("[0]"), std::string::npos) << device << ": " << key;
         }
     }
