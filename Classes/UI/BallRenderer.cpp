@@ -285,9 +285,8 @@ void BallRenderer::drawPlayerBall(const game::map_object& object, PlayerBallNode
     }
     engine::Label* name = node->nameLabel();
     name->setVisible(true);
-    name->setTextColor(engine::Color4B(_nameColor));
-    name->enableOutline(engine::Color4B(own ? _selfOutlineColor : _otherOutlineColor),
-                        _outlineWidth);
+    name->setTextColor(_nameColor);
+    name->enableOutline(own ? _selfOutlineColor : _otherOutlineColor, _outlineWidth);
     name->setString(look.name);
     const double scale = radius / name->getContentSize().width * 0.4;
     name->setScale(static_cast<float>(std::min(std::max(scale, 0.6), _nameMaxScale)));

@@ -141,9 +141,10 @@ private:
     float _scaleX = 1.0f;
     double _mapScale = 1.0;
     std::uint32_t _selfId = 0;
-    const engine::Color4F _nameColor{1, 1, 1, 1};
-    const engine::Color4F _selfOutlineColor{1, 0, 0, 1};
-    const engine::Color4F _otherOutlineColor{0, 0, 0, 1};
+    // White, red and black, in the labels' own colour type.
+    const engine::Color4B _nameColor{255, 255, 255, 255};
+    const engine::Color4B _selfOutlineColor{255, 0, 0, 255};
+    const engine::Color4B _otherOutlineColor{0, 0, 0, 255};
     const int _outlineWidth = 2;
     const double _nameMinRadius = 12.0;
     const double _nameMaxScale = 12.0;
