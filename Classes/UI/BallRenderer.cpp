@@ -80,7 +80,6 @@ void BallRenderer::setDrawNode(engine::DrawNode* drawNode) {
     _selfPool.setParent(drawNode);
     _teammatePool.setParent(drawNode);
     _giantParent = drawNode;
-    _drawNode = drawNode;
 }
 
 void BallRenderer::begin(const client::data_frame& frame, std::uint32_t selfId) {

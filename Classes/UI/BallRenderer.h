@@ -150,7 +150,6 @@ private:
     const double _nameMaxScale = 12.0;
     const double _snackScale = 1.2;
     const double _giantMinRadius = 24.0;
-    engine::DrawNode* _drawNode = nullptr;
     int _zOrder = 0;
 
     BallSpeedManager* _speeds = nullptr;
