@@ -2,37 +2,29 @@
 
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
+#include <stdexcept>
 #include <utility>
 
-#include "Server/MessageHeader.h"
-#include "Server/adata.h"
-
 namespace {
-
-using asio::ip::tcp;
 
 constexpr std::chrono::milliseconds kPieceGap{20};
 
 }  // namespace
 
 struct LoopbackServer::Session {
-    explicit Session(asio::io_context& loop) : socket(loop), timer(loop) {}
+    Session(asio::io_context& loop, std::shared_ptr<FrameConnection> connection)
+        : connection(std::move(connection)), timer(loop) {}
 
-    tcp::socket socket;
+    std::shared_ptr<FrameConnection> connection;
     asio::steady_timer timer;
-    std::vector<std::uint8_t> inbox;
-    std::uint8_t readBuffer[4096];
     std::deque<Step> steps;
     bool stepRunning = false;
-    bool reading = true;
-    bool closed = false;
 };
 
-LoopbackServer::LoopbackServer()
-    : _work(asio::make_work_guard(_loop)),
-      _acceptor(_loop, tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
-    accept();
+LoopbackServer::LoopbackServer() : _work(asio::make_work_guard(_loop)), _server(_loop, *this) {
+    if (!_server.listen(0)) {
+        throw std::runtime_error("the loopback server cannot listen on 127.0.0.1");
+    }
     _thread = std::thread([this] { _loop.run(); });
 }
 
@@ -41,9 +33,7 @@ LoopbackServer::~LoopbackServer() {
     _thread.join();
 }
 
-std::string LoopbackServer::service() const {
-    return std::to_string(_acceptor.local_endpoint().port());
-}
+std::string LoopbackServer::service() const { return std::to_string(_server.port()); }
 
 bool LoopbackServer::waitForClients(int count, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(_mutex);
@@ -86,76 +76,43 @@ void LoopbackServer::resetClient() { addStep(Step{Step::Reset, {}}); }
 
 void LoopbackServer::stopReading() { addStep(Step{Step::StopReading, {}}); }
 
-void LoopbackServer::accept() {
-    auto session = std::make_shared<Session>(_loop);
-    _acceptor.async_accept(session->socket, [this, session](const asio::error_code& error) {
-        if (error) {
-            return;
-        }
-        _session = session;
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            ++_accepted;
-            _currentClosed = false;
-            _frames.clear();
-        }
-        _changed.notify_all();
-        read(session);
-        accept();
-    });
-}
-
-void LoopbackServer::read(const std::shared_ptr<Session>& session) {
-    session->socket.async_read_some(asio::buffer(session->readBuffer),
-                                    [this, session](const asio::error_code& error, std::size_t n) {
-                                        if (error) {
-                                            markClosed(*session);
-                                            return;
-                                        }
-                                        session->inbox.insert(session->inbox.end(),
-                                                              session->readBuffer,
-                                                              session->readBuffer + n);
-                                        cutFrames(*session);
-                                        if (session->reading) {
-                                            read(session);
-                                        }
-                                    });
-}
-
-void LoopbackServer::cutFrames(Session& session) {
-    std::vector<std::uint8_t>& inbox = session.inbox;
-    for (;;) {
-        adata::zero_copy_buffer stream;
-        stream.set_read(inbox.data(), inbox.size());
-        game::msg_header header;
-        adata::read(stream, header);
-        if (!stream.good() || inbox.size() - stream.read_length() < header.len) {
-            return;
-        }
-        const auto bodyStart = inbox.begin() + static_cast<std::ptrdiff_t>(stream.read_length());
-        const auto frameEnd = bodyStart + static_cast<std::ptrdiff_t>(header.len);
-        Frame frame{header.type, std::vector<std::uint8_t>(inbox.begin(), frameEnd),
-                    std::vector<std::uint8_t>(bodyStart, frameEnd)};
-        inbox.erase(inbox.begin(), frameEnd);
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            if (_session.get() == &session) {
-                _frames.push_back(std::move(frame));
-            }
-        }
-        _changed.notify_all();
-    }
-}
-
-void LoopbackServer::markClosed(Session& session) {
-    session.closed = true;
+void LoopbackServer::onConnected(const std::shared_ptr<FrameConnection>& connection) {
+    _session = std::make_shared<Session>(_loop, connection);
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (_session.get() == &session) {
-            _currentClosed = true;
-        }
+        ++_accepted;
+        _currentClosed = false;
+        _frames.clear();
     }
     _changed.notify_all();
+}
+
+void LoopbackServer::onFrame(FrameConnection& connection, const FrameView& frame) {
+    if (!isCurrent(connection)) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _frames.push_back(
+            Frame{frame.type, std::vector<std::uint8_t>(frame.bytes, frame.bytes + frame.length),
+                  std::vector<std::uint8_t>(frame.body(), frame.body() + frame.bodyLength())});
+    }
+    _changed.notify_all();
+}
+
+void LoopbackServer::onClosed(FrameConnection& connection) {
+    if (!isCurrent(connection)) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _currentClosed = true;
+    }
+    _changed.notify_all();
+}
+
+bool LoopbackServer::isCurrent(const FrameConnection& connection) const {
+    return _session && _session->connection.get() == &connection;
 }
 
 void LoopbackServer::addStep(Step step) {
@@ -174,17 +131,12 @@ void LoopbackServer::runSteps(const std::shared_ptr<Session>& session) {
     }
     Step step = std::move(session->steps.front());
     session->steps.pop_front();
-    asio::error_code ignored;
+    FrameConnection& connection = *session->connection;
     switch (step.kind) {
-        case Step::Write: {
+        case Step::Write:
             session->stepRunning = true;
-            auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(step.bytes));
-            asio::async_write(session->socket, asio::buffer(*bytes),
-                              [this, session, bytes](const asio::error_code&, std::size_t) {
-                                  stepDone(session);
-                              });
+            connection.send(std::move(step.bytes), [this, session] { stepDone(session); });
             return;
-        }
         case Step::Pause:
             session->stepRunning = true;
             session->timer.expires_after(kPieceGap);
@@ -192,15 +144,13 @@ void LoopbackServer::runSteps(const std::shared_ptr<Session>& session) {
                 [this, session](const asio::error_code&) { stepDone(session); });
             return;
         case Step::Close:
-            session->socket.shutdown(tcp::socket::shutdown_both, ignored);
-            session->socket.close(ignored);
+            connection.close();
             break;
         case Step::Reset:
-            session->socket.set_option(asio::socket_base::linger(true, 0), ignored);
-            session->socket.close(ignored);
+            connection.reset();
             break;
         case Step::StopReading:
-            session->reading = false;
+            connection.stopReading();
             break;
     }
     runSteps(session);

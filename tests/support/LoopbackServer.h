@@ -5,7 +5,6 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -19,8 +18,9 @@
 #include <vector>
 
 #include "support/RecordTestTools.h"
+#include "tools/net/FrameServer.h"
 
-class LoopbackServer {
+class LoopbackServer : private FrameListener {
 public:
     static constexpr std::chrono::milliseconds kWait{10000};
 
@@ -74,17 +74,17 @@ private:
         std::vector<std::uint8_t> bytes;
     };
 
-    void accept();
-    void read(const std::shared_ptr<Session>& session);
-    void cutFrames(Session& session);
-    void markClosed(Session& session);
+    void onConnected(const std::shared_ptr<FrameConnection>& connection) override;
+    void onFrame(FrameConnection& connection, const FrameView& frame) override;
+    void onClosed(FrameConnection& connection) override;
+    bool isCurrent(const FrameConnection& connection) const;
     void addStep(Step step);
     void runSteps(const std::shared_ptr<Session>& session);
     void stepDone(const std::shared_ptr<Session>& session);
 
     asio::io_context _loop;
     asio::executor_work_guard<asio::io_context::executor_type> _work;
-    asio::ip::tcp::acceptor _acceptor;
+    FrameServer _server;
     std::shared_ptr<Session> _session;  // the server thread only
 
     std::mutex _mutex;

@@ -77,7 +77,7 @@ void RecordingReceiver::record(Event event) {
 template <class R>
 void RecordingReceiver::recordMessage(std::uint32_t type, const R& message) {
     record(Event{Kind::Message, type, record_test::text(message), std::this_thread::get_id(),
-                 nullptr});
+                 nullptr, message, std::chrono::steady_clock::now()});
     std::function<void(std::uint32_t)> hook;
     {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -153,11 +153,23 @@ void RecordingReceiver::onNewObserveNotify(const game::s2c_new_observe_notify& m
 }
 
 void RecordingReceiver::onDataSourceStop(IServerStub* source, int) {
-    record(Event{Kind::Stop, 0, std::string(), std::this_thread::get_id(), source});
+    record(Event{Kind::Stop,
+                 0,
+                 std::string(),
+                 std::this_thread::get_id(),
+                 source,
+                 {},
+                 std::chrono::steady_clock::now()});
 }
 
 void RecordingReceiver::onDataSourceStart(IServerStub* source, int) {
-    record(Event{Kind::Start, 0, std::string(), std::this_thread::get_id(), source});
+    record(Event{Kind::Start,
+                 0,
+                 std::string(),
+                 std::this_thread::get_id(),
+                 source,
+                 {},
+                 std::chrono::steady_clock::now()});
     std::function<void(IServerStub*)> hook;
     {
         std::lock_guard<std::mutex> lock(_mutex);

@@ -1,7 +1,9 @@
-// A receiver that records every call it gets: the notices, each message as text, and the thread
-// it arrived on. Tests wait on it with a time-out, and can hook behaviour onto the calls.
+// A receiver that records every call it gets: the notices, each message as text and as a copy,
+// the thread it arrived on and when. Tests wait on it with a time-out, and can hook behaviour
+// onto the calls.
 #pragma once
 
+#include <any>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -26,6 +28,8 @@ public:
         std::string text;    // the record's fields
         std::thread::id thread;
         IServerStub* stub;  // the notices' stub
+        std::any record;    // a copy of the message
+        std::chrono::steady_clock::time_point at;
     };
 
     RecordingReceiver() = default;
@@ -41,6 +45,17 @@ public:
     std::vector<Event> events() const;
     std::vector<std::uint32_t> messageTypes() const;
     std::vector<std::string> messageTexts() const;
+    // Copies of the messages of one type, in the order they arrived.
+    template <class R>
+    std::vector<R> records(std::uint32_t type) const {
+        std::vector<R> copies;
+        for (const Event& event : events()) {
+            if (event.kind == Kind::Message && event.type == type) {
+                copies.push_back(std::any_cast<R>(event.record));
+            }
+        }
+        return copies;
+    }
     std::size_t count(Kind kind) const;
     // True once the predicate holds for the events, false after the time-out.
     bool waitUntil(const std::function<bool(const std::vector<Event>&)>& predicate,
