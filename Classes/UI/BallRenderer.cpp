@@ -38,10 +38,11 @@ struct CornerAngles {
     float topRight;
 };
 
+float angleOf(const engine::Vec2& vector) { return CoordinateConverter::cartesian2polar(vector).x; }
+
 CornerAngles cornerAnglesOf(const engine::Vec2& centre) {
-    return {engine::Vec2(-centre.x, -centre.y).getAngle(),
-            engine::Vec2(-centre.x, centre.y).getAngle(),
-            engine::Vec2(centre.x, -centre.y).getAngle(), centre.getAngle()};
+    return {angleOf({-centre.x, -centre.y}), angleOf({-centre.x, centre.y}),
+            angleOf({centre.x, -centre.y}), angleOf(centre)};
 }
 
 // Where a mark sits `inset` inside the screen edge that the ray from the centre along `offset`
@@ -363,7 +364,7 @@ void BallRenderer::drawTeamMate(const game::teammate_info& teammate) {
     const float inset = visible.height * GameConfig::instance().teammateArrowRatio;
     const engine::Vec2 centre(visible.width / 2, visible.height / 2);
     const engine::Vec2 offset = position - centre;
-    const float angle = CoordinateConverter::cartesian2polar(offset).x;
+    const float angle = angleOf(offset);
     // Once per process, from the first screen seen.
     static const CornerAngles corners = cornerAnglesOf(centre);
     engine::Sprite* mark = _teammatePool.take();
