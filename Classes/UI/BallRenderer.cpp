@@ -68,6 +68,8 @@ BallRenderer::BallRenderer() : BallRenderer(ISingleton<CoordinateConverter>::ins
 
 BallRenderer::BallRenderer(const CoordinateConverter& geometry) : _geometry(geometry) {}
 
+BallRenderer::~BallRenderer() = default;
+
 void BallRenderer::setSources(Sources sources) {
     _speeds = sources.speeds;
     _looks.setSources(sources.players, std::move(sources.playerName));

@@ -52,6 +52,8 @@ public:
     // Places with the process-wide geometry.
     BallRenderer();
     explicit BallRenderer(const CoordinateConverter& geometry);
+    // Out of line: the pools' node kinds are complete only there.
+    ~BallRenderer();
     BallRenderer(const BallRenderer&) = delete;
     BallRenderer& operator=(const BallRenderer&) = delete;
 
