@@ -1,10 +1,11 @@
-// One render pass of the battle (pellets, balls sorted by radius, teammate marks) through the
-// ball renderers, at 500 / 2,000 / 5,000 pellets by 50 / 300 / 800 balls: radii 5 to 120 with
-// about one ball in ten big, some colour-cycling effects, four teammates off screen, stable ids
-// and positions that move every pass. Per pass: mean and p99 time, heap allocations and node
-// creations after warm-up, beside a floor measured in the same run that only writes position,
-// scale and visibility into the nodes the pass showed. Also: big-ball ids that change every
-// pass (the big-ball table's growth), and the player look-ups a pass would make uncached.
+// One render pass of the battle view (border, background, pellets, balls sorted by radius,
+// teammate marks, under the snapshot cache's lock) at 500 / 2,000 / 5,000 pellets by 50 / 300 / 800
+// balls: radii 5 to 120 with about one ball in ten big, some colour-cycling effects, four teammates
+// off screen, stable ids and positions that move every pass. Per pass: mean and p99 time, heap
+// allocations and node creations after warm-up, beside a floor measured in the same run that only
+// writes position, scale and visibility into the nodes the pass showed. Also: big-ball ids that
+// change every pass (the big-ball table's growth), and the player look-ups a pass would make
+// uncached.
 //
 // Instructions per steady pass: valgrind --tool=callgrind --toggle-collect='*steadyPass*'
 // bench_battle_render --benchmark_filter='^RenderPass/2000/300', then the collected count
@@ -15,23 +16,29 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Data/BallSpeedManager.h"
 #include "Data/CoordinateConverter.h"
+#include "Data/FrameCacheManager.h"
+#include "Data/GameStatus.h"
 #include "Data/PlayerInfoManager.h"
 #include "UI/BallNode.h"
 #include "UI/BallRenderer.h"
+#include "UI/GaintBallNode.h"
+#include "UI/WorldLayer.h"
+#include "UI/WorldScene.h"
 #include "engine/Director.h"
-#include "engine/DrawNode.h"
 #include "engine/GLView.h"
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/AllocationCounter.h"
+#include "support/MapSyncBuilder.h"
 #include "support/NodeCreations.h"
 
 namespace {
@@ -45,58 +52,49 @@ const engine::Size kVisible(852, 640);
 const char* const kHalos[] = {"1000002", "1000005", "1000008"};
 const char* const kTrails[] = {"2000003", "2000008", "2000010"};
 
-// A battle's world around the camera, with the players it names.
+// A battle's world around the camera as a stream of world syncs: the first adds every object,
+// each later one moves all of them; ids and radii stay.
 class World {
 public:
     World(std::int64_t pellets, std::int64_t balls) : random_(19) {
-        frame_.sight_center_x = kWorld / 2;
-        frame_.sight_center_y = kWorld / 2;
-        frame_.sight_w = kVisible.width;
-        frame_.sight_h = kVisible.height;
-        frame_.scale_x = 1;
-        frame_.scale_y = 1;
-        frame_.map_scale = 1;
         for (std::uint32_t id = 1; id <= static_cast<std::uint32_t>(pellets); ++id) {
-            frame_.snacks[id] = placed(id, 3, 0, 3 + pick(3));
+            objects_.push_back(placed(id, 3, 0, 3 + pick(3)));
         }
-        const auto count = static_cast<std::uint32_t>(balls);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            addBall(100000 + i, i);
-        }
-        for (int mate = 0; mate < 4; ++mate) {
-            const float angle = 1.57f * static_cast<float>(mate) + 0.3f;
-            frame_.teammates.push_back(
-                {kWorld / 2 + 2000 * std::cos(angle), kWorld / 2 + 2000 * std::sin(angle)});
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(balls); ++i) {
+            objects_.push_back(ball(100000 + i, i));
         }
     }
 
-    // Moves every object a little; ids and radii stay.
-    void move(int pass) {
-        const float drift = 3 * std::sin(0.05f * static_cast<float>(pass));
-        for (auto* objects : {&frame_.snacks, &frame_.weights, &frame_.other_balls,
-                              &frame_.self_balls, &frame_.viruses}) {
-            for (auto& [id, object] : *objects) {
-                object.x += (id % 2 == 0 ? drift : -drift);
-                object.y += (id % 3 == 0 ? drift : -drift) * 0.5f;
+    game::s2c_map_sync first() {
+        MapSyncBuilder sync = frame();
+        for (const game::map_object& object : objects_) {
+            sync.add(object.id, object.type, object.x, object.y, object.r, object.player_id,
+                     object.color);
+        }
+        return sync;
+    }
+
+    // Every object a little further; with `renumber`, every big player ball under a new id, as
+    // if all of them were new balls.
+    game::s2c_map_sync next(bool renumber) {
+        MapSyncBuilder sync = frame();
+        const float drift = 3 * std::sin(0.05f * static_cast<float>(time_));
+        for (game::map_object& object : objects_) {
+            object.x += object.id % 2 == 0 ? drift : -drift;
+            object.y += (object.id % 3 == 0 ? drift : -drift) * 0.5f;
+            if (renumber && object.type == 1 && object.r >= 24) {
+                sync.remove(object.id);
+                object.id = nextId_++;
+                sync.add(object.id, object.type, object.x, object.y, object.r, object.player_id,
+                         object.color);
+            } else {
+                sync.update(object.id, object.x, object.y);
             }
         }
+        return sync;
     }
 
-    // Gives every big player ball a new id, as if all of them were new balls.
-    void renumberBigBalls(std::uint32_t& nextId) {
-        for (auto* balls : {&frame_.other_balls, &frame_.self_balls}) {
-            client::data_frame::object_map renumbered;
-            for (auto& [id, ball] : *balls) {
-                if (ball.r >= 24) {
-                    ball.id = nextId++;
-                }
-                renumbered.emplace(ball.id, ball);
-            }
-            balls->swap(renumbered);
-        }
-    }
-
-    void addPlayers(PlayerInfoManager& players) {
+    static void addPlayers(PlayerInfoManager& players) {
         for (std::uint32_t id = 1; id <= kPlayers; ++id) {
             game::player_info info;
             info.id = id;
@@ -113,9 +111,19 @@ public:
         }
     }
 
-    const client::data_frame& frame() const { return frame_; }
-
 private:
+    // The camera at the world's centre, four teammates far off screen.
+    MapSyncBuilder frame() {
+        MapSyncBuilder sync(time_);
+        time_ += 20;
+        sync.view(kWorld / 2, kWorld / 2, kVisible.width, kVisible.height);
+        for (int mate = 0; mate < 4; ++mate) {
+            const float angle = 1.57f * static_cast<float>(mate) + 0.3f;
+            sync.teammate(kWorld / 2 + 2000 * std::cos(angle), kWorld / 2 + 2000 * std::sin(angle));
+        }
+        return sync;
+    }
+
     std::uint32_t pick(std::uint32_t below) { return random_() % below; }
 
     game::map_object placed(std::uint32_t id, std::uint32_t type, std::uint32_t player,
@@ -128,34 +136,32 @@ private:
 
     // One ball in ten is big (24 to 120), the rest 5 to 23; one in ten a virus, one in ten an
     // ejected weight, one in ten the player's own.
-    void addBall(std::uint32_t id, std::uint32_t index) {
+    game::map_object ball(std::uint32_t id, std::uint32_t index) {
         const bool big = index % 10 == 3;
         const std::uint32_t radius = big ? 24 + pick(97) : 5 + pick(19);
         const std::uint32_t player = 2 + pick(kPlayers - 1);
         switch (index % 10) {
             case 1:
-                frame_.viruses[id] = placed(id, 2, 0, radius);
-                break;
+                return placed(id, 2, 0, radius);
             case 2:
-                frame_.weights[id] = placed(id, 4, player, radius);
-                break;
+                return placed(id, 4, player, radius);
             case 5:
-                frame_.self_balls[id] = placed(id, 1, kSelf, radius);
-                break;
+                return placed(id, 1, kSelf, radius);
             default:
-                frame_.other_balls[id] = placed(id, 1, player, radius);
-                break;
+                return placed(id, 1, player, radius);
         }
     }
 
     std::mt19937 random_;
-    client::data_frame frame_;
+    std::vector<game::map_object> objects_;
+    std::uint64_t time_ = 1000;
+    std::uint32_t nextId_ = 1u << 30;
 };
 
-// The four renderers of a battle view, under drawing nodes of a running scene.
+// A battle view on a running scene, over a snapshot cache the benchmark feeds.
 class Battle {
 public:
-    explicit Battle(const World& world) {
+    Battle() {
         engine::Director* director = engine::Director::getInstance();
         director->reset();
         engine::GLView* view = engine::GLView::create("bench");
@@ -165,143 +171,132 @@ public:
         engine::Scene* scene = engine::Scene::create();
         director->runWithScene(scene);
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/skin/default.plist");
-        geometry_.onDataUpdated(world.frame(), engine::Size(kWorld, kWorld));
-        for (Entity& entity : entities_) {
-            entity.drawNode = engine::DrawNode::create(2);
-            scene->addChild(entity.drawNode);
-            entity.renderer.setDrawNode(entity.drawNode);
-        }
-        balls().setSources({&players_, &speeds_, [this](std::uint32_t id) {
-                                // The hub's team prefix: a string built per call.
-                                return "[Team" + std::to_string(id % 4) + "]" +
-                                       players_.getPlayerName(id);
-                            }});
+        cache_.onAppEnterForeground();
+        cache_.setWorldSize(engine::Size(kWorld, kWorld));
+        status_.onServerNewGame();
+        status_.prepareBattle(1);
+        World::addPlayers(players_);
+        WorldLayer::Sources sources;
+        sources.frames = &cache_;
+        sources.status = &status_;
+        sources.geometry = &geometry_;
+        sources.balls = {&players_, &speeds_, [this](std::uint32_t id) {
+                             // The hub's team prefix: a string built per call.
+                             return "[Team" + std::to_string(id % 4) + "]" +
+                                    players_.getPlayerName(id);
+                         }};
+        sources.selfId = [] { return kSelf; };
+        WorldScene* world = WorldScene::create(std::move(sources));
+        scene->addChild(world);
+        layer_ = world->worldLayer();
         engine::ReleasePool::getInstance().drain();
     }
     ~Battle() { engine::Director::getInstance()->reset(); }
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
 
-    PlayerInfoManager& players() { return players_; }
-    BallRenderer& balls() { return entities_[2].renderer; }
-
-    // What the battle view's pass does with a frame.
-    __attribute__((noinline)) void renderPass(const client::data_frame& frame) {
-        for (Entity& entity : entities_) {
-            entity.drawNode->clear();
-            entity.renderer.begin(frame, kSelf);
-        }
-        entities_[0].drawNode->drawRect(
-            engine::Vec2(geometry_.physical2pixelx(0), geometry_.physical2pixely(0)),
-            engine::Vec2(geometry_.physical2pixelx(kWorld), geometry_.physical2pixely(kWorld)),
-            engine::Color4F::GRAY);
-        for (const auto& [id, snack] : frame.snacks) {
-            entities_[1].renderer.drawSnack(snack);
-        }
-        sorted_.clear();
-        for (const auto* objects :
-             {&frame.weights, &frame.other_balls, &frame.self_balls, &frame.viruses}) {
-            for (const auto& [id, object] : *objects) {
-                sorted_.push_back(&object);
-            }
-        }
-        std::sort(sorted_.begin(), sorted_.end(),
-                  [](const game::map_object* a, const game::map_object* b) { return a->r < b->r; });
-        for (const game::map_object* object : sorted_) {
-            balls().drawBall(*object);
-        }
-        for (const game::teammate_info& mate : frame.teammates) {
-            entities_[3].renderer.drawTeamMate(mate);
-        }
-        balls().end();
+    // What the hub does with a sync on the network thread and with the clock on its tick.
+    void feed(const game::s2c_map_sync& sync) {
+        cache_.onFrameData(sync, false);
+        cache_.getIntermediateFrame(0.02f);
     }
 
-    // The floor's nodes: the one node that shows each object of the last pass, in the order of
-    // the frame's maps, with that object.
-    struct Shown {
-        engine::Node* node;
-        const game::map_object* object;
-    };
-    std::vector<Shown> shownNodes(const client::data_frame& frame) {
-        std::vector<Shown> shown;
+    WorldLayer& layer() { return *layer_; }
+    const BallRenderer& renderer(WorldLayer::EntityKey key) const {
+        return layer_->entity(key).renderer;
+    }
+
+    // The floor's nodes: the one node that shows each object of the last pass, in the order
+    // of a walk over the current frame's maps.
+    std::vector<engine::Node*> shownNodes() const {
+        const FrameCacheManager::Reader reader(cache_);
+        const client::data_frame& frame = reader.frame();
+        std::map<const game::map_object*, engine::Node*> nodes;
         std::size_t snack = 0;
         for (const auto& [id, object] : frame.snacks) {
-            shown.push_back({entities_[1].renderer.snackPool().at(snack++), &object});
+            nodes[&object] = renderer(WorldLayer::Snacks).snackPool().at(snack++);
         }
-        for (std::size_t i = 0; i < sorted_.size(); ++i) {
-            shown.push_back({nodeAt(i), sorted_[i]});
+        std::size_t taken[4] = {};
+        for (const game::map_object* object : sortedBalls(frame)) {
+            nodes[object] = ballNode(renderer(WorldLayer::Balls), *object, taken)->skinSprite();
         }
+        std::vector<engine::Node*> shown;
+        walk(frame, [&](const game::map_object& object) { shown.push_back(nodes.at(&object)); });
         return shown;
     }
 
-    __attribute__((noinline)) void floorPass(const std::vector<Shown>& shown) {
-        for (const Shown& entry : shown) {
-            entry.node->setPosition(
-                geometry_.physical2pixel(engine::Vec2(entry.object->x, entry.object->y), true));
-            entry.node->setScale(entry.object->r);
-            entry.node->setVisible(true);
-        }
-        for (std::size_t mate = 0; mate < entities_[3].renderer.teammatePool().used(); ++mate) {
-            engine::Sprite* mark = entities_[3].renderer.teammatePool().at(mate);
-            mark->setPosition(mark->getPosition());
-            mark->setVisible(true);
+    // Writes position, scale and visibility into each node the last pass showed.
+    __attribute__((noinline)) void floorPass(const std::vector<engine::Node*>& shown) const {
+        const FrameCacheManager::Reader reader(cache_);
+        auto node = shown.begin();
+        walk(reader.frame(), [&](const game::map_object& object) {
+            engine::Node* shownNode = *node++;
+            shownNode->setPosition(
+                geometry_.physical2pixel(engine::Vec2(object.x, object.y), true));
+            shownNode->setScale(object.r);
+            shownNode->setVisible(true);
+        });
+        const auto& marks = renderer(WorldLayer::Teammates).teammatePool();
+        for (std::size_t mate = 0; mate < marks.used(); ++mate) {
+            marks.at(mate)->setPosition(marks.at(mate)->getPosition());
+            marks.at(mate)->setVisible(true);
         }
     }
 
-    std::size_t giantTableSize() {
-        return balls().giantBalls().size() + balls().prevGiantBalls().size();
+    std::size_t giantTableSize() const {
+        const BallRenderer& balls = renderer(WorldLayer::Balls);
+        return balls.giantBalls().size() + balls.prevGiantBalls().size();
     }
 
 private:
-    struct Entity {
-        explicit Entity(const CoordinateConverter& geometry) : renderer(geometry) {}
-        engine::DrawNode* drawNode = nullptr;
-        BallRenderer renderer;
-    };
-
-    // The skin sprite of the i-th ball drawn, whichever pool or table it came from.
-    engine::Node* nodeAt(std::size_t index) {
-        const game::map_object& object = *sorted_[index];
-        for (const auto& [id, node] : balls().giantBalls()) {
-            if (id == object.id) {
-                return node->skinSprite();
+    template <class Visit>
+    static void walk(const client::data_frame& frame, Visit&& visit) {
+        for (const auto* objects : {&frame.snacks, &frame.weights, &frame.other_balls,
+                                    &frame.self_balls, &frame.viruses}) {
+            for (const auto& [id, object] : *objects) {
+                visit(object);
             }
         }
-        std::size_t counts[5] = {};
-        for (std::size_t i = 0; i < index; ++i) {
-            ++counts[poolOf(*sorted_[i])];
-        }
-        const std::size_t k = counts[poolOf(object)];
-        switch (poolOf(object)) {
-            case 0:
-                return balls().weightPool().at(k)->skinSprite();
-            case 1:
-                return balls().virusPool().at(k)->skinSprite();
-            case 2:
-                return balls().selfPool().at(k)->skinSprite();
-            default:
-                return balls().playerPool().at(k)->skinSprite();
-        }
     }
-    static std::size_t poolOf(const game::map_object& object) {
+
+    // The balls in the order the pass drew them; equal radii may come in another order than
+    // the pass's, which the floor does not mind.
+    static std::vector<const game::map_object*> sortedBalls(const client::data_frame& frame) {
+        std::vector<const game::map_object*> balls;
+        for (const auto* objects :
+             {&frame.weights, &frame.other_balls, &frame.self_balls, &frame.viruses}) {
+            for (const auto& [id, object] : *objects) {
+                balls.push_back(&object);
+            }
+        }
+        std::stable_sort(balls.begin(), balls.end(),
+                         [](const auto* a, const auto* b) { return a->r < b->r; });
+        return balls;
+    }
+
+    static BallNode* ballNode(const BallRenderer& balls, const game::map_object& object,
+                              std::size_t taken[4]) {
         if (object.type == 4) {
-            return 0;
+            return balls.weightPool().at(taken[0]++);
         }
         if (object.type == 2) {
-            return 1;
+            return balls.virusPool().at(taken[1]++);
         }
         if (object.r >= 24) {
-            return 4;
+            return balls.giantBalls().find(object.id)->second.get();
         }
-        return object.player_id == kSelf ? 2 : 3;
+        if (object.player_id == kSelf) {
+            return balls.selfPool().at(taken[2]++);
+        }
+        return balls.playerPool().at(taken[3]++);
     }
 
     CoordinateConverter geometry_{kVisible};
+    FrameCacheManager cache_{kVisible, geometry_};
+    GameStatus status_;
     PlayerInfoManager players_;
     BallSpeedManager speeds_{geometry_};
-    Entity entities_[4] = {Entity(geometry_), Entity(geometry_), Entity(geometry_),
-                           Entity(geometry_)};
-    std::vector<const game::map_object*> sorted_;
+    WorldLayer* layer_ = nullptr;
 };
 
 double percentile(std::vector<double> values, double share) {
@@ -354,34 +349,33 @@ constexpr int kWarmUp = 30;
 
 // The passes after warm-up, by a name of their own: callgrind counts them alone with
 // --toggle-collect='*steadyPass*'.
-__attribute__((noinline)) void steadyPass(Battle& battle, const client::data_frame& frame) {
-    battle.renderPass(frame);
-}
+__attribute__((noinline)) void steadyPass(WorldLayer& layer) { layer.RenderUpdate(); }
 
 void RenderPass(benchmark::State& state) {
     World world(state.range(0), state.range(1));
-    Battle battle(world);
-    world.addPlayers(battle.players());
-    int pass = 0;
-    for (; pass < kWarmUp; ++pass) {
-        world.move(pass);
-        battle.renderPass(world.frame());
+    Battle battle;
+    battle.feed(world.first());
+    for (int pass = 0; pass < kWarmUp; ++pass) {
+        battle.feed(world.next(false));
+        battle.layer().RenderUpdate();
         engine::ReleasePool::getInstance().drain();
     }
-    const std::vector<Battle::Shown> shown = battle.shownNodes(world.frame());
+    const std::vector<engine::Node*> shown = battle.shownNodes();
     const NodeCreations creations;
     Timed passes(creations);
     Timed floors(creations);
+    bool floorFirst = true;
     for (auto _ : state) {
-        world.move(pass++);
+        battle.feed(world.next(false));
         // Alternated, so that neither always finds the other's data in the cache.
-        if (pass % 2 == 0) {
+        if (floorFirst) {
             floors.run([&] { battle.floorPass(shown); });
         }
-        state.SetIterationTime(passes.run([&] { steadyPass(battle, world.frame()); }));
-        if (pass % 2 != 0) {
+        state.SetIterationTime(passes.run([&] { steadyPass(battle.layer()); }));
+        if (!floorFirst) {
             floors.run([&] { battle.floorPass(shown); });
         }
+        floorFirst = !floorFirst;
     }
     state.counters["mean_ns"] = passes.mean();
     state.counters["p99_ns"] = passes.p99();
@@ -396,21 +390,18 @@ void RenderPass(benchmark::State& state) {
 // Every big ball gets a new id on every pass: each one is a new node, and the table keeps them.
 void RenderPassWithNewBigBallIds(benchmark::State& state) {
     World world(state.range(0), state.range(1));
-    Battle battle(world);
-    world.addPlayers(battle.players());
-    std::uint32_t nextId = 1u << 30;
-    int pass = 0;
-    for (; pass < kWarmUp; ++pass) {
-        world.move(pass);
-        battle.renderPass(world.frame());
+    Battle battle;
+    battle.feed(world.first());
+    for (int pass = 0; pass < kWarmUp; ++pass) {
+        battle.feed(world.next(false));
+        battle.layer().RenderUpdate();
     }
     const std::size_t tableBefore = battle.giantTableSize();
     const NodeCreations creations;
     Timed passes(creations);
     for (auto _ : state) {
-        world.move(pass++);
-        world.renumberBigBalls(nextId);
-        state.SetIterationTime(passes.run([&] { battle.renderPass(world.frame()); }));
+        battle.feed(world.next(true));
+        state.SetIterationTime(passes.run([&] { battle.layer().RenderUpdate(); }));
         engine::ReleasePool::getInstance().drain();
     }
     state.counters["mean_ns"] = passes.mean();
@@ -427,19 +418,21 @@ void RenderPassWithNewBigBallIds(benchmark::State& state) {
 // for its skin record, its skin picture and its name.
 void PlayerLookupsPerPassUncached(benchmark::State& state) {
     World world(0, state.range(0));
+    const game::s2c_map_sync balls = world.first();
     PlayerInfoManager players;
-    world.addPlayers(players);
+    World::addPlayers(players);
     const auto name = [&](std::uint32_t id) {
         return "[Team" + std::to_string(id % 4) + "]" + players.getPlayerName(id);
     };
     const AllocationCount allocations;
     for (auto _ : state) {
-        for (const auto* balls : {&world.frame().other_balls, &world.frame().self_balls}) {
-            for (const auto& [id, ball] : *balls) {
-                benchmark::DoNotOptimize(players.getPlayerSkins(ball.player_id));
-                benchmark::DoNotOptimize(players.getPlayerSkin(ball.player_id));
-                benchmark::DoNotOptimize(name(ball.player_id));
+        for (const game::map_object& ball : balls.add) {
+            if (ball.type != 1) {
+                continue;
             }
+            benchmark::DoNotOptimize(players.getPlayerSkins(ball.player_id));
+            benchmark::DoNotOptimize(players.getPlayerSkin(ball.player_id));
+            benchmark::DoNotOptimize(name(ball.player_id));
         }
     }
     state.counters["allocs/pass"] =
