@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Data/CoordinateConverter.h"
+#include "Data/DataManager.h"
 #include "Data/FrameCacheManager.h"
 #include "Data/GameConfig.h"
 #include "Data/GameStatus.h"
@@ -60,6 +61,19 @@ void WorldLayer::BallRenderEntity::create(engine::Node* parent) {
 void WorldLayer::BallRenderEntity::reset(const client::data_frame& frame, std::uint32_t selfId) {
     drawNode->clear();
     renderer.begin(frame, selfId);
+}
+
+WorldLayer::Sources WorldLayer::hubSources() {
+    DataManager& hub = ISingleton<DataManager>::instance();
+    Sources sources;
+    sources.frames = &hub._frameCacheManager;
+    sources.status = &hub._gameStatus;
+    sources.geometry = &ISingleton<CoordinateConverter>::instance();
+    sources.balls = {&hub._playerInfoManager, &hub._ballSpeedManager,
+                     [&hub](std::uint32_t id) { return hub.getPlayerName(id); }};
+    sources.tick = [&hub](float dt) { hub.onInterval(dt); };
+    sources.selfId = [&hub] { return hub.getSelfId(); };
+    return sources;
 }
 
 WorldLayer::WorldLayer(Sources sources) : _sources(std::move(sources)) {}

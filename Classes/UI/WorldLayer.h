@@ -24,7 +24,7 @@ class Sprite;
 
 class WorldLayer : public BaseLayer {
 public:
-    // What the layer draws from and ticks.
+    // What the layer draws from and ticks; hubSources() gives the data hub's.
     struct Sources {
         FrameCacheManager* frames = nullptr;
         GameStatus* status = nullptr;
@@ -53,6 +53,7 @@ public:
     enum EntityKey : std::uint32_t { Border = 0, Snacks = 1, Balls = 2, Teammates = 3 };
 
     // Null when a source is missing.
+    static Sources hubSources();
     static WorldLayer* create(Sources sources);
     bool init() override;
 

@@ -5,6 +5,8 @@
 
 #include "engine/Layer.h"
 
+WorldScene* WorldScene::create() { return create(WorldLayer::hubSources()); }
+
 WorldScene* WorldScene::create(WorldLayer::Sources sources) {
     auto* scene = new (std::nothrow) WorldScene();
     return engine::finishCreate(scene, scene && scene->initWithSources(std::move(sources)));

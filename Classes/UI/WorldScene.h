@@ -10,6 +10,8 @@ class Layer;
 
 class WorldScene : public engine::Node {
 public:
+    // The data hub's battle; null when the initialisation fails.
+    static WorldScene* create();
     static WorldScene* create(WorldLayer::Sources sources);
 
     WorldLayer* worldLayer() const { return _worldLayer; }
