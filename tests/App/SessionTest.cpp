@@ -65,9 +65,12 @@ protected:
         return ISingleton<GameConfig>::instance()._userReferenceKey.userToken.c_str();
     }
 
-    // One frame of the engine with the hub's tick in it, as a screen that ticks does it.
+    // One frame of the engine with one tick of the hub in it. The battle view ticks the hub
+    // itself; for the screens that do not tick it yet, the test does.
     static void frame() {
-        hub().onInterval(kFrame);
+        if (dynamic_cast<WorldScene*>(currentScreen()) == nullptr) {
+            hub().onInterval(kFrame);
+        }
         engine::Director::getInstance()->step(kFrame);
     }
 
