@@ -19,6 +19,7 @@
 #include "UI/RankLayer.h"
 #include "UI/WorldScene.h"
 #include "engine/Director.h"
+#include "engine/DrawNode.h"
 #include "engine/UserDefault.h"
 #include "support/LoopbackHttpListener.h"
 #include "support/LoopbackServer.h"
@@ -163,6 +164,10 @@ TEST_F(SessionTest, PlaysFromTheLoginThroughDeathAndRebirthToTheResultScreen) {
 
     sendSyncs(20, 10);
     ASSERT_TRUE(framesUntil([] { return status().alive(); }));
+    const auto* battle = dynamic_cast<WorldScene*>(currentScreen());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->worldLayer()->entity(WorldLayer::Border).drawNode->getCommands().size(), 1u)
+        << "the battle view draws the hub's snapshot";
     sendSyncs(20, 0);
     ASSERT_TRUE(framesUntil([] { return status().waiting4rebirth(); }));
     int rebirthFrames = 0;
