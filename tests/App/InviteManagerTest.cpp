@@ -95,7 +95,8 @@ TEST_F(InviteManagerTest, OneInvitationShowsFiveSecondsThenFifteenMoreThenGoes) 
     frames(1);
     EXPECT_EQ(invites().getBanner(), nullptr);
     EXPECT_EQ(shownKey(), "");
-    EXPECT_EQ(banner->getParent(), nullptr);
+    EXPECT_EQ(invites().getContainer()->getChildren(), std::vector<engine::Node*>{&invites()})
+        << "the banner left the container";
 }
 
 TEST_F(InviteManagerTest, TwoInvitationsAtOnceShowOneAfterTheOtherWithoutAnExtensionForTheFirst) {
