@@ -79,10 +79,7 @@ void TeamInviteView::cancelQueries() {
     AccountDataManager& accounts = hub()._accountDataManager;
     accounts.cancelFindingOnlineUsers();
     accounts.cancelFindingRecentBuddies();
-    // A cancelled list never comes, so nothing else would give input back.
-    if (_awaitingList) {
-        _awaitingList = false;
-    }
+    _awaitingList = false;
 }
 
 engine::Control::Handler TeamInviteView::onResolveControlSelector(engine::Ref* target,

@@ -280,6 +280,17 @@ TEST_F(TeamPlayViewTest, TheOwnRowsButtonGivesAGeneratedNameStoredOnlyWhileLogge
     }
 }
 
+TEST_F(TeamPlayViewTest, ABlankNameIsReplacedByAGeneratedOneWhichIsStored) {
+    TeamPlayCell* own = rows(openOwnTeam())[0];
+    stub().clearRequests();
+    own->m_editBox->setText("   ");
+    own->m_editBox->pressReturn();
+    const std::string generated = own->m_editBox->getText();
+    EXPECT_FALSE(generated.empty());
+    EXPECT_NE(generated, "   ");
+    EXPECT_EQ(namesSaved(), std::vector<std::string>{generated});
+}
+
 TEST_F(TeamPlayViewTest, DocumentsWithoutTheMembersLeaveThemAloneAndLogWrongKinds) {
     TemporaryResourceRoot resources("teamplayview");
     resources.write("layout/TeamPlayView.json",
