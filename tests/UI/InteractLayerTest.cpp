@@ -29,6 +29,7 @@
 #include "engine/Touch.h"
 #include "support/EngineFixture.h"
 #include "support/FakeConnections.h"
+#include "support/FrameCacheInspector.h"
 #include "support/LogCapture.h"
 #include "support/MapSyncBuilder.h"
 
@@ -80,6 +81,7 @@ protected:
         hub().setConnectionFactory(nullptr);
         hub()._gameStatus.onClientEndGame();
         hub().reset();
+        FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
         HyphenateManager::instance().setDelegate(nullptr);
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         EngineFixture::TearDown();
