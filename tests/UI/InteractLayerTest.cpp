@@ -15,6 +15,7 @@
 #include "UI/ButtonVoice.h"
 #include "UI/InteractLayer.h"
 #include "UI/KnockDownCounter.h"
+#include "UI/LabelGameTime.h"
 #include "UI/LabelWeight.h"
 #include "UI/TopChart.h"
 #include "engine/AnimationManager.h"
@@ -108,6 +109,44 @@ protected:
     FakeConnections connections_;
     InteractLayer* layer_ = nullptr;
 };
+
+TEST_F(BattleControls, ControlsAndWidgetsSitWhereTheVisibleHeightPutsThem) {
+    const float h = 0.01f * H;
+    struct Case {
+        const char* name;
+        engine::Node* node;
+        engine::Vec2 position;
+    };
+    const Case cases[] = {
+        {"split", layer_->getButtonSplit(), kSplit},
+        {"eject", layer_->getButtonEmit(), kEmit},
+        {"voice", layer_->getButtonVoice(), kVoice},
+        {"configuration", layer_->getButtonConfig(), kConfig},
+        {"weight", layer_->getLabelWeight(), {h, H - h - 0.05f * H}},
+        {"time", layer_->getLabelGameTime(), {(W - 0.3f * H) / 2, H - h - 0.05f * H}},
+        {"chart", layer_->getTopChart(), {W - h - 0.4f * H, H - h - 0.5f * H}},
+        {"dialog", layer_->getKnockDownCounter(), {W / 2 - 0.25f * H, H / 2 - 0.11f * H}},
+        {"recording panel", layer_->getVoiceRecordPanel(), {0.5f * W, 0.8f * H}},
+        {"talking panel", layer_->getTalkingPanel(), {0.5f * W, 0.8f * H}},
+    };
+    for (const Case& test : cases) {
+        EXPECT_NEAR(test.node->getPositionX(), test.position.x, 1e-3) << test.name;
+        EXPECT_NEAR(test.node->getPositionY(), test.position.y, 1e-3) << test.name;
+    }
+    EXPECT_NEAR(layer_->getButtonSplit()->getRadius(), 0.1 * H, 1e-4);
+    EXPECT_NEAR(layer_->getButtonEmit()->getRadius(), 0.08 * H, 1e-4);
+    EXPECT_NEAR(layer_->getButtonVoice()->getRadius(), 0.08 * H, 1e-4);
+
+    const engine::DrawNode* ring = layer_->getStickBase();
+    ASSERT_EQ(ring->getCommands().size(), 1u);
+    EXPECT_EQ(ring->getCommands()[0].kind, engine::DrawNode::Command::Kind::DOT);
+    EXPECT_FLOAT_EQ(ring->getCommands()[0].radius, static_cast<float>(R));
+    const engine::Sprite* handle = layer_->getStickHandle();
+    EXPECT_FLOAT_EQ(handle->getContentSize().width * handle->getScale(), 0.1f * H);
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_FALSE(handle->isVisible());
+    EXPECT_FALSE(layer_->getKnockDownCounter()->isVisible());
+}
 
 TEST_F(BattleControls, StickRingIsPulledTowardTheScreenCentreByOneRadius) {
     struct Case {
