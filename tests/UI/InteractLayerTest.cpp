@@ -247,6 +247,15 @@ TEST_F(BattleControls, OnlyAnEventWhoseFirstTouchIsFreeStartsTheStick) {
     EXPECT_EQ(layer_->getStickTouch()->getId(), 3);
     EXPECT_EQ(layer_->getButtonEmit()->getPressTouch()->getId(), 4);
     EXPECT_TRUE(layer_->isEmitHeld());
+
+    // A later free touch takes the stick over; the finger it replaced ends unheard.
+    begin({{5, offsetBy(kFree, 20, 0)}});
+    EXPECT_EQ(layer_->getStickTouch()->getId(), 5);
+    end(3, kFree);
+    EXPECT_TRUE(moves().empty());
+    EXPECT_TRUE(layer_->getStickBase()->isVisible());
+    end(5, offsetBy(kFree, 20, 0));
+    EXPECT_EQ(moves().size(), 1u);
 }
 
 TEST_F(BattleControls, SplitGoesOutOnlyForAReleaseOverTheButton) {
