@@ -1,0 +1,88 @@
+// Binding of a screen's layout members and handlers by name, through one table per screen:
+//
+//   bool ShopLayer::onAssignCCBMemberVariable(engine::Ref*, const std::string& name,
+//                                             engine::Node* node) {
+//       return bindLayoutMember(LAYOUT_BINDING_SITE, name, node,
+//                               {{"m_titleLabel", m_titleLabel}, {"m_goodsView", m_goodsView}});
+//   }
+//   engine::Control::Handler ShopLayer::onResolveControlSelector(engine::Ref*,
+//                                                                const std::string& name) {
+//       return resolveLayoutHandler(this, name, {{"onCloseClick", &ShopLayer::onCloseClick}});
+//   }
+//
+// A member is a CCSafeObject of the kind the document must give there; it releases what it
+// holds when the screen goes.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+
+#include "Util/CCSafeObject.h"
+#include "engine/Control.h"
+#include "engine/Node.h"
+
+// Where a screen binds its members: the source file, function and line its log line names.
+struct LayoutBindingSite {
+    const char* file;
+    const char* function;
+    int line;
+};
+
+#define LAYOUT_BINDING_SITE (LayoutBindingSite{__FILE__, __func__, __LINE__})
+
+// One named member of a screen, of the kind its holder holds.
+class LayoutMember {
+public:
+    template <class Kind>
+    LayoutMember(const char* name, CCSafeObject<Kind>& holder)
+        : _name(name), _holder(&holder), _assign(&assignAs<Kind>) {
+        static_assert(std::is_base_of<engine::Node, Kind>::value, "a layout member is a node");
+    }
+
+    const char* name() const { return _name; }
+    // Holds `node` as the member's kind, or null when it is of another kind (releasing what was
+    // held before either way); false when the member now holds null.
+    bool assign(engine::Node* node) const { return _assign(_holder, node); }
+
+private:
+    template <class Kind>
+    static bool assignAs(void* holder, engine::Node* node) {
+        Kind* const converted = dynamic_cast<Kind*>(node);
+        *static_cast<CCSafeObject<Kind>*>(holder) = converted;
+        return converted != nullptr;
+    }
+
+    const char* _name;
+    void* _holder;
+    bool (*_assign)(void* holder, engine::Node* node);
+};
+
+// Binds `node` to the member named `memberName`; false when the table has no such name. A node
+// of the wrong kind leaves the member null and logs "%s function:%s line:%d" with the site;
+// it still counts as bound, so the loader goes on quietly.
+bool bindLayoutMember(const LayoutBindingSite& site, const std::string& memberName,
+                      engine::Node* node, std::initializer_list<LayoutMember> members);
+
+// One named handler of a screen: a member function taking the control and its event.
+template <class Owner>
+struct LayoutHandler {
+    const char* name;
+    void (Owner::*handler)(engine::Ref* sender, engine::Control::EventType event);
+};
+
+// The handler named `selectorName`, bound to `owner`, or an empty one when the table has none.
+template <class Owner>
+engine::Control::Handler resolveLayoutHandler(
+    Owner* owner, const std::string& selectorName,
+    std::initializer_list<LayoutHandler<Owner>> handlers) {
+    for (const LayoutHandler<Owner>& entry : handlers) {
+        if (selectorName == entry.name) {
+            const auto handler = entry.handler;
+            return [owner, handler](engine::Ref* sender, engine::Control::EventType event) {
+                (owner->*handler)(sender, event);
+            };
+        }
+    }
+    return {};
+}
