@@ -1,5 +1,5 @@
-// b_plus_plus_tree against std::map and absl::btree_map on the ordered-map operations, and
-// against the GNU order-statistic tree on rank and position-of-rank.
+// b_plus_plus_tree against std::map, absl::btree_map and the GNU order-statistic tree on the
+// ordered-map operations, and against the GNU tree alone on rank and position-of-rank.
 #include "Util/b_plus_plus_tree.h"
 
 #include <absl/container/btree_map.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Util/string_ref.h"
+#include "lookup_order.h"
 
 namespace {
 
@@ -74,17 +75,6 @@ struct Texts {
     static std::vector<text> make(std::size_t count, u64 salt) { return textKeys(count, salt); }
 };
 
-// A long random sequence of present keys, so that no branch predictor learns it.
-template <class Key>
-std::vector<Key> lookupOrder(const std::vector<Key>& keys, std::uint32_t salt) {
-    std::mt19937 random(salt);
-    std::vector<Key> order(65536);
-    for (auto& key : order) {
-        key = keys[random() % keys.size()];
-    }
-    return order;
-}
-
 template <class Map, class Keys>
 Map filled(const std::vector<typename Keys::key>& keys) {
     Map map;
@@ -107,6 +97,14 @@ void InsertRandom(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * keys.size());
 }
 
+template <class Map, class Key>
+void appendAtEnd(Map& map, const Key& key) {
+    map.insert(map.end(), std::make_pair(key, key));
+}
+// The GNU tree takes no hint: it searches for the place of every key.
+void appendAtEnd(GnuTree& map, u64 key) { map.insert(std::make_pair(key, key)); }
+void appendAtEnd(GnuTextTree& map, text key) { map.insert(std::make_pair(key, key)); }
+
 template <class Map, class Keys>
 void AppendSortedWithHint(benchmark::State& state) {
     auto keys = Keys::make(state.range(0), 2);
@@ -114,7 +112,7 @@ void AppendSortedWithHint(benchmark::State& state) {
     for (auto _ : state) {
         Map map;
         for (const auto& key : keys) {
-            map.insert(map.end(), std::make_pair(key, key));
+            appendAtEnd(map, key);
         }
         benchmark::DoNotOptimize(map);
     }
@@ -151,21 +149,37 @@ void FindMiss(benchmark::State& state) {
     }
 }
 
-template <class Map, class Keys>
-void EraseRandom(benchmark::State& state) {
-    auto keys = Keys::make(state.range(0), 6);
-    const Map full = filled<Map, Keys>(keys);
-    std::shuffle(keys.begin(), keys.end(), std::mt19937(6));
+// Erases every key in random order from a map that `make(keys)` builds outside the timing.
+template <class Map, class Keys, class Make>
+void eraseAllInRandomOrder(benchmark::State& state, Make make) {
+    const auto keys = Keys::make(state.range(0), 6);
+    auto order = keys;
+    std::shuffle(order.begin(), order.end(), std::mt19937(6));
     for (auto _ : state) {
         state.PauseTiming();
-        Map map = full;
+        Map map = make(keys);
         state.ResumeTiming();
-        for (const auto& key : keys) {
+        for (const auto& key : order) {
             map.erase(key);
         }
         benchmark::DoNotOptimize(map);
     }
     state.SetItemsProcessed(state.iterations() * keys.size());
+}
+
+// From a map built by inserting the keys in random order, as the account queries are.
+template <class Map, class Keys>
+void EraseRandom(benchmark::State& state) {
+    eraseAllInRandomOrder<Map, Keys>(state, filled<Map, Keys>);
+}
+
+// From a copy: b_plus_plus_tree's copy appends, leaving its leaves about half full, so nearly every
+// first erase in a leaf underflows, while absl's copies are packed. Kept to show that difference.
+template <class Map, class Keys>
+void EraseRandomFromCopy(benchmark::State& state) {
+    const auto keys = Keys::make(state.range(0), 6);
+    const Map full = filled<Map, Keys>(keys);
+    eraseAllInRandomOrder<Map, Keys>(state, [&full](const auto&) { return full; });
 }
 
 std::size_t weight(u64 value) { return value; }
@@ -269,9 +283,11 @@ void PositionOfRank(benchmark::State& state) {
     BENCHMARK(op<Tree, Numbers>) NUMBER_SIZES;    \
     BENCHMARK(op<AbslMap, Numbers>) NUMBER_SIZES; \
     BENCHMARK(op<StdMap, Numbers>) NUMBER_SIZES;  \
+    BENCHMARK(op<GnuTree, Numbers>) NUMBER_SIZES; \
     BENCHMARK(op<TextTree, Texts>) TEXT_SIZES;    \
     BENCHMARK(op<AbslTextMap, Texts>) TEXT_SIZES; \
-    BENCHMARK(op<StdTextMap, Texts>) TEXT_SIZES
+    BENCHMARK(op<StdTextMap, Texts>) TEXT_SIZES;  \
+    BENCHMARK(op<GnuTextTree, Texts>) TEXT_SIZES
 
 #define COMPARE_ORDER_STATISTICS(op)              \
     BENCHMARK(op<Tree, Numbers>) NUMBER_SIZES;    \
@@ -284,6 +300,7 @@ COMPARE_MAPS(AppendSortedWithHint);
 COMPARE_MAPS(FindHit);
 COMPARE_MAPS(FindMiss);
 COMPARE_MAPS(EraseRandom);
+COMPARE_MAPS(EraseRandomFromCopy);
 COMPARE_MAPS(Iterate);
 COMPARE_MAPS(Copy);
 COMPARE_ORDER_STATISTICS(RankOf);

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lookup_order.h"
+
 namespace {
 
 using Chash = contiguous_hash<chash_map_config_t<std::uint32_t, std::uint32_t>>;
@@ -29,35 +31,42 @@ std::vector<std::uint32_t> randomKeys(std::size_t count, std::uint32_t salt) {
     return keys;
 }
 
-template <class Map>
-Map filled(const std::vector<std::uint32_t>& keys) {
+template <class Map, class Key>
+Map filled(const std::vector<Key>& keys) {
     Map map;
-    for (std::uint32_t key : keys) {
-        map[key] = key;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        map[keys[i]] = static_cast<std::uint32_t>(i);
     }
     return map;
+}
+
+// Looks every key of `order` up in turn, wrapping around at its end.
+template <class Map, class Key>
+void findInOrder(benchmark::State& state, const Map& map, const std::vector<Key>& order) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(map.find(order[i]));
+        i = i + 1 == order.size() ? 0 : i + 1;
+    }
 }
 
 template <class Map>
 void FindHit(benchmark::State& state) {
     const auto keys = randomKeys(state.range(0), 1);
-    const Map map = filled<Map>(keys);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(map.find(keys[i]));
-        i = i + 1 == keys.size() ? 0 : i + 1;
-    }
+    findInOrder(state, filled<Map>(keys), lookupOrder(keys, 1));
+}
+
+// The keys in insertion order, which is also contiguous_hash's slot order: sequential reads
+// and a pattern the branch predictor learns at small sizes. Kept to show that difference.
+template <class Map>
+void FindHitInInsertionOrder(benchmark::State& state) {
+    const auto keys = randomKeys(state.range(0), 1);
+    findInOrder(state, filled<Map>(keys), keys);
 }
 
 template <class Map>
 void FindMiss(benchmark::State& state) {
-    const Map map = filled<Map>(randomKeys(state.range(0), 1));
-    const auto misses = randomKeys(4096, 2);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(map.find(misses[i]) == map.end());
-        i = (i + 1) & 4095;
-    }
+    findInOrder(state, filled<Map>(randomKeys(state.range(0), 1)), randomKeys(65536, 2));
 }
 
 template <class Map>
@@ -109,27 +118,34 @@ void Iterate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * map.size());
 }
 
+// Keys of 7 characters, like the goods ids.
+std::vector<std::string> goodsIds(std::size_t count) {
+    std::vector<std::string> keys;
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(count); ++i) {
+        keys.push_back(std::to_string(1000000 + i * 7));
+    }
+    return keys;
+}
+
 template <class Map>
 void FindString7(benchmark::State& state) {
-    std::vector<std::string> keys;
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(state.range(0)); ++i) {
-        keys.push_back(std::to_string(1000000 + i * 7));  // 7 characters, like the goods ids
-    }
-    Map map;
-    for (const auto& key : keys) {
-        map[key] = 1;
-    }
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(map.find(keys[i]));
-        i = i + 1 == keys.size() ? 0 : i + 1;
-    }
+    const auto keys = goodsIds(state.range(0));
+    findInOrder(state, filled<Map>(keys), lookupOrder(keys, 6));
+}
+
+template <class Map>
+void FindString7InInsertionOrder(benchmark::State& state) {
+    const auto keys = goodsIds(state.range(0));
+    findInOrder(state, filled<Map>(keys), keys);
 }
 
 #define SIZES ->Arg(16)->Arg(256)->Arg(10000)
 BENCHMARK(FindHit<Chash>) SIZES;
 BENCHMARK(FindHit<StdMap>) SIZES;
 BENCHMARK(FindHit<AbslMap>) SIZES;
+BENCHMARK(FindHitInInsertionOrder<Chash>) SIZES;
+BENCHMARK(FindHitInInsertionOrder<StdMap>) SIZES;
+BENCHMARK(FindHitInInsertionOrder<AbslMap>) SIZES;
 BENCHMARK(FindMiss<Chash>) SIZES;
 BENCHMARK(FindMiss<StdMap>) SIZES;
 BENCHMARK(FindMiss<AbslMap>) SIZES;
@@ -145,5 +161,8 @@ BENCHMARK(Iterate<AbslMap>) SIZES;
 BENCHMARK(FindString7<ChashString>) SIZES;
 BENCHMARK(FindString7<StdString>) SIZES;
 BENCHMARK(FindString7<AbslString>) SIZES;
+BENCHMARK(FindString7InInsertionOrder<ChashString>) SIZES;
+BENCHMARK(FindString7InInsertionOrder<StdString>) SIZES;
+BENCHMARK(FindString7InInsertionOrder<AbslString>) SIZES;
 
 }  // namespace

@@ -1,3 +1,5 @@
+// The stand-in engine's files: the resource root found at run time, packaged names under it,
+// whole-file reads and the writable folder.
 #include "engine/FileUtils.h"
 
 #include <cstdlib>
@@ -8,8 +10,10 @@
 
 #include "engine/Log.h"
 
-#ifndef ENGINE_DEFAULT_RESOURCE_ROOT
-#define ENGINE_DEFAULT_RESOURCE_ROOT "res"
+// The source tree's res/ of a development build; a build that is moved or installed finds its
+// resources beside the program or through the setting instead.
+#ifndef ENGINE_DEVELOPMENT_RESOURCE_ROOT
+#define ENGINE_DEVELOPMENT_RESOURCE_ROOT ""
 #endif
 
 namespace engine {
@@ -38,7 +42,34 @@ bool isRegularFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+// The folder of the running program; empty when the system does not tell.
+std::string programFolder() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
 }  // namespace
+
+std::string FileUtils::findResourceRoot(const char* setting, const std::string& programFolder,
+                                        const std::string& developmentRoot) {
+    if (setting != nullptr && *setting != '\0') {
+        return withTrailingSlash(setting);
+    }
+    const std::string beside = withTrailingSlash(programFolder) + "res";
+    if (isFolder(beside)) {
+        return beside + "/";
+    }
+    if (isFolder(developmentRoot)) {
+        return withTrailingSlash(developmentRoot);
+    }
+    return beside + "/";
+}
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
@@ -46,8 +77,14 @@ FileUtils& FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils()
-    : _resourceRoot(withTrailingSlash(ENGINE_DEFAULT_RESOURCE_ROOT)),
-      _writablePath(defaultWritablePath()) {}
+    : _resourceRoot(findResourceRoot(std::getenv(kResourceRootVariable), programFolder(),
+                                     ENGINE_DEVELOPMENT_RESOURCE_ROOT)),
+      _writablePath(defaultWritablePath()) {
+    if (!isFolder(_resourceRoot)) {
+        log("FileUtils: no resource folder at %s (set %s to name one)", _resourceRoot.c_str(),
+            kResourceRootVariable);
+    }
+}
 
 void FileUtils::setResourceRoot(const std::string& folder) {
     std::lock_guard<std::mutex> lock(_mutex);

@@ -1,6 +1,6 @@
 // Packaged and writable files of the stand-in engine. Packaged names are resolved under the
-// resource root (the project's res/ folder unless set); the app's own "res/" prefix names that
-// root itself, so "res/skin/default.plist" and "Common/Common_1.plist" both resolve under it.
+// resource root; the app's own "res/" prefix names that root itself, so "res/skin/default.plist"
+// and "Common/Common_1.plist" both resolve under it.
 #pragma once
 
 #include <mutex>
@@ -10,8 +10,19 @@ namespace engine {
 
 class FileUtils {
 public:
+    // The environment variable that names the resource root for a whole process.
+    static constexpr char kResourceRootVariable[] = "RONDIVEL_RESOURCE_ROOT";
+
     static FileUtils& getInstance();
 
+    // The resource root found at start: the folder the setting names (the environment
+    // variable's value; empty counts as none), else a res/ folder beside the program, else the
+    // development tree's res/ (empty for a build that ships none). With neither folder present,
+    // the place beside the program, so that what is missing is named there. Ends in '/'.
+    static std::string findResourceRoot(const char* setting, const std::string& programFolder,
+                                        const std::string& developmentRoot);
+
+    // The host's own root, in place of the one found at start.
     void setResourceRoot(const std::string& folder);
     std::string getResourceRoot() const;
 

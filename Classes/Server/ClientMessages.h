@@ -50,8 +50,10 @@ struct c2s_new_game {
 };
 
 // The virtual stick: direction in radians (0 right, pi/2 up) and deflection relative to the
-// stick radius. Its body is always 10 bytes.
+// stick radius. Its body is always 10 bytes, and a failing write of its floats names no field.
 struct stick_vector {
+    static constexpr bool adata_traced = false;
+
     float angle = 0;
     float speed = 0;
 

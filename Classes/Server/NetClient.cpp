@@ -1,10 +1,14 @@
-// The game connection's asynchronous chain: connect, then read and decode without pause, with
-// one write at a time from the queue, and one close notice when the last operation has ended.
+// The game connection's asynchronous chain: resolve, connect, then read and decode without
+// pause, with one write at a time of everything queued, and one close notice when the last
+// operation has ended.
 #include "Server/NetClient.h"
 
 #include <asio/connect.hpp>
 #include <asio/post.hpp>
+#include <asio/system_error.hpp>
 #include <asio/write.hpp>
+#include <iostream>
+#include <iterator>
 #include <utility>
 
 #include "Server/IClientManager.h"
@@ -14,16 +18,17 @@
 
 namespace type = game::message_type;
 
-std::shared_ptr<NetClient> NetClient::create(asio::io_context& loop,
-                                             const asio::ip::tcp::resolver::results_type& endpoints,
-                                             IDataReceiver* receiver, IClientManager* manager) {
+std::shared_ptr<NetClient> NetClient::create(asio::io_context& loop, const std::string& host,
+                                             const std::string& service, IDataReceiver* receiver,
+                                             IClientManager* manager) {
     auto client = std::make_shared<NetClient>(Key{}, loop, receiver, manager);
-    asio::post(loop, [client, endpoints] { client->doConnect(endpoints); });
+    asio::post(loop, [client, host, service] { client->doResolve(host, service); });
     return client;
 }
 
 NetClient::NetClient(Key, asio::io_context& loop, IDataReceiver* receiver, IClientManager* manager)
     : _ioService(loop),
+      _resolver(loop),
       _socket(loop),
       _receiver(receiver),
       _manager(manager),
@@ -137,10 +142,15 @@ void NetClient::send(const Request& request, unsigned int type) {
 }
 
 void NetClient::doWrite(const MessageData& message) {
+    if (_ioService.get_executor().running_in_this_thread()) {
+        enqueueWrite(message);
+        return;
+    }
     asio::post(_ioService, [self = shared_from_this(), message] { self->enqueueWrite(message); });
 }
 
 void NetClient::abort() {
+    _resolver.cancel();
     asio::error_code ignored;
     _socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     _socket.close(ignored);
@@ -148,6 +158,30 @@ void NetClient::abort() {
 }
 
 NetClient::Pending NetClient::pending() { return Pending{shared_from_this(), _deletor}; }
+
+void NetClient::doResolve(const std::string& host, const std::string& service) {
+    if (closing()) {
+        return;
+    }
+    _resolver.async_resolve(host, service,
+                            [op = pending()](const asio::error_code& error,
+                                             const asio::ip::tcp::resolver::results_type& found) {
+                                op.self->handleResolve(error, found);
+                            });
+}
+
+void NetClient::handleResolve(const asio::error_code& error,
+                              const asio::ip::tcp::resolver::results_type& endpoints) {
+    if (closing()) {
+        return;
+    }
+    if (error) {
+        std::cerr << "Exception: " << asio::system_error(error, "resolve").what() << "\n";
+        abort();
+        return;
+    }
+    doConnect(endpoints);
+}
 
 void NetClient::doConnect(const asio::ip::tcp::resolver::results_type& endpoints) {
     if (closing()) {
@@ -176,10 +210,19 @@ void NetClient::handleConnect(const asio::error_code& error) {
         abort();
         return;
     }
-    _connected = true;
+    // Requests made while connecting go behind what the start notice sends: no request may
+    // reach the server ahead of the login.
+    std::deque<MessageData> madeWhileConnecting;
+    madeWhileConnecting.swap(_writeQueue);
     if (_receiver != nullptr) {
         _receiver->onDataSourceStart(this, 0);
     }
+    if (closing()) {
+        return;
+    }
+    _writeQueue.insert(_writeQueue.end(), std::make_move_iterator(madeWhileConnecting.begin()),
+                       std::make_move_iterator(madeWhileConnecting.end()));
+    _connected = true;
     doRead();
     if (!_writeQueue.empty()) {
         doWrite();
@@ -231,9 +274,16 @@ void NetClient::enqueueWrite(const MessageData& message) {
     }
 }
 
+// One gathered write of every queued frame: under a heavy receive load the loop completes about
+// one write per read, and a write of one frame each would let a fast sender's queue grow
+// although the server reads.
 void NetClient::doWrite() {
-    const MessageData& front = _writeQueue.front();
-    asio::async_write(_socket, asio::buffer(front.data(), front.length()),
+    _writing = _writeQueue.size();
+    _writeBuffers.clear();
+    for (const MessageData& frame : _writeQueue) {
+        _writeBuffers.push_back(asio::buffer(frame.data(), frame.length()));
+    }
+    asio::async_write(_socket, _writeBuffers,
                       [op = pending()](const asio::error_code& error, std::size_t) {
                           op.self->handleWrite(error);
                       });
@@ -246,7 +296,9 @@ void NetClient::handleWrite(const asio::error_code& error) {
         engine::log("_deletor ref count is %ld", _deletor.use_count());
         return;
     }
-    _writeQueue.pop_front();
+    _writeQueue.erase(_writeQueue.begin(),
+                      _writeQueue.begin() + static_cast<std::ptrdiff_t>(_writing));
+    _writing = 0;
     if (!_writeQueue.empty() && !closing()) {
         doWrite();
     }

@@ -1,14 +1,17 @@
-// One TCP connection to the game server: connects to the first reachable endpoint, reads and
-// decodes without pause, and writes the requests strictly in order. Everything but the request
-// operations runs on the thread of the event loop, which alone touches the socket and the queue.
+// One TCP connection to the game server: resolves the host, connects to the first reachable
+// endpoint, reads and decodes without pause, and writes the requests strictly in order.
+// Everything but the request operations runs on the thread of the event loop, which alone
+// touches the socket and the queue.
 #pragma once
 
+#include <asio/buffer.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Server/IServerStub.h"
 #include "Server/MessageData.h"
@@ -20,16 +23,19 @@ class NetClient : public IServerStub, public std::enable_shared_from_this<NetCli
     struct Key {};
 
 public:
-    // The most frames waiting to be written: some 25 s of stick moves, and 16 MB of frame
-    // buffers. A server that stops reading fills the socket's buffers and then this queue, and
-    // gets its connection closed rather than an ever-growing queue.
+    // The most frames the server has not taken: some 25 s of stick moves, and 16 MB of frame
+    // buffers. Each write takes every queued frame, so only a server that stops reading fills
+    // the socket's buffers and then this queue, and it gets its connection closed rather than an
+    // ever-growing queue.
     static constexpr std::size_t kMaxQueuedWrites = 256;
 
-    // The connection starts connecting at once, on the loop's thread. The receiver and the
-    // manager are not owned; the receiver cannot be changed later.
-    static std::shared_ptr<NetClient> create(asio::io_context& loop,
-                                             const asio::ip::tcp::resolver::results_type& endpoints,
-                                             IDataReceiver* receiver, IClientManager* manager);
+    // The connection starts at once on the loop's thread: it resolves the host there, then
+    // connects. A failed lookup writes "Exception: resolve: ..." to the standard error stream and
+    // closes the connection like a failed connect. The receiver and the manager are not owned;
+    // the receiver cannot be changed later.
+    static std::shared_ptr<NetClient> create(asio::io_context& loop, const std::string& host,
+                                             const std::string& service, IDataReceiver* receiver,
+                                             IClientManager* manager);
     NetClient(Key, asio::io_context& loop, IDataReceiver* receiver, IClientManager* manager);
     ~NetClient() override;
 
@@ -65,7 +71,9 @@ public:
     // The server's address, or "" when the socket has no peer. The loop's thread only.
     std::string selfIP() override;
 
-    // Hands an encoded frame to the loop's thread; any thread may call it.
+    // Hands an encoded frame to the loop's thread; any thread may call it. On the loop's own
+    // thread the frame joins the queue at once, so what the start notice sends (the login) goes
+    // ahead of every request made while connecting.
     void doWrite(const MessageData& message);
     // Closes the connection as after an error: the manager is told once every operation in
     // flight has ended. The loop's thread only.
@@ -85,6 +93,9 @@ private:
     // The member owns its null pointer until the close has begun.
     bool closing() const { return _deletor.use_count() == 0; }
 
+    void doResolve(const std::string& host, const std::string& service);
+    void handleResolve(const asio::error_code& error,
+                       const asio::ip::tcp::resolver::results_type& endpoints);
     void doConnect(const asio::ip::tcp::resolver::results_type& endpoints);
     void handleConnect(const asio::error_code& error);
     void doRead();
@@ -95,12 +106,16 @@ private:
     void doClose();
 
     asio::io_context& _ioService;
+    asio::ip::tcp::resolver _resolver;
     asio::ip::tcp::socket _socket;
     IDataReceiver* _receiver;
     IClientManager* _manager;
+    // The front _writing frames are in the write in flight; the others wait for the next one.
     std::deque<MessageData> _writeQueue;
+    std::size_t _writing = 0;
+    std::vector<asio::const_buffer> _writeBuffers;
     std::shared_ptr<MessageData> _readData;
-    // Writes wait in the queue until the connect has completed.
+    // Writes wait in the queue until the connect and the start notice have completed.
     bool _connected = false;
     // Points to nothing; its deleter runs doClose when the member and every handler's copy are
     // gone. The first error, abort or stop resets the member.

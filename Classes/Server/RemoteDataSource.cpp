@@ -2,8 +2,6 @@
 // stop and the forwarding of requests to the current connection.
 #include "Server/RemoteDataSource.h"
 
-#include <asio/ip/tcp.hpp>
-#include <asio/system_error.hpp>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -37,17 +35,11 @@ bool RemoteDataSource::start() {
                              "Classes/Server/RemoteDataSource", "start", __LINE__);
     }
     engine::log("connect to %s:%s", _host.c_str(), _service.c_str());
-    asio::ip::tcp::resolver resolver(*_ioService);
-    asio::error_code error;
-    const asio::ip::tcp::resolver::results_type endpoints =
-        resolver.resolve(_host, _service, error);
-    if (error) {
-        std::cerr << "Exception: " << asio::system_error(error, "resolve").what() << "\n";
-        return false;
-    }
+    // The connection resolves the host on the network thread: a slow lookup never holds up the
+    // frame loop, and a failed one ends in the one stop notice of a failed connect.
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _netClient = NetClient::create(*_ioService, endpoints, _dataReceiver, this);
+        _netClient = NetClient::create(*_ioService, _host, _service, _dataReceiver, this);
         _work.emplace(asio::make_work_guard(*_ioService));
     }
     return startNetworkThread();

@@ -1,5 +1,5 @@
 // The request interface the data hub holds for one connection attempt: owns the network event
-// loop and its thread, resolves the server host, creates the connection on that loop, forwards
+// loop and its thread, creates the connection (which resolves the host) on that loop, forwards
 // every request to it (or drops it when there is none) and turns its close into the receiver's
 // stop notice.
 #pragma once
@@ -23,12 +23,14 @@ public:
     explicit RemoteDataSource(std::string host, std::string service = kGameService);
     // Stops the connection and the loop and joins the network thread, unless it runs on that
     // thread itself: the thread then ends on its own, holding the loop until it has left it.
+    // The loop's end waits for a name lookup still running: a lookup cannot be cancelled.
     ~RemoteDataSource() override;
     RemoteDataSource(const RemoteDataSource&) = delete;
     RemoteDataSource& operator=(const RemoteDataSource&) = delete;
 
-    // Resolves the host on the calling thread, then connects on the network thread. A data
-    // source is started once; false when the host cannot be resolved or it was started before.
+    // Starts the network thread, which resolves the host and connects; returns at once. A data
+    // source is started once; false when it was started before or no thread could be made. A
+    // host that cannot be resolved ends in the receiver's stop notice, as a refused connect does.
     bool start() override;
     // Releases the connection and stops the loop; no notice follows. From any thread but the
     // network thread it also waits for the receiver call in progress and the thread to end.

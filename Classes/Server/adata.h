@@ -70,6 +70,14 @@ struct is_record<T, std::void_t<decltype(T::adata_fields(std::declval<T&>(),
                                                          std::declval<detail::field_probe&>()))>>
     : std::true_type {};
 
+// A record declaring `static constexpr bool adata_traced = false;` writes its fields without
+// trace entries on failure.
+template <class T, class = void>
+struct is_traced : std::true_type {};
+template <class T>
+struct is_traced<T, std::void_t<decltype(T::adata_traced)>>
+    : std::integral_constant<bool, T::adata_traced> {};
+
 // Reads one record frame at the read cursor, assigning only the fields marked present.
 template <class Stream, class T>
 std::enable_if_t<is_record<T>::value> read(Stream& s, T& record);
@@ -219,17 +227,28 @@ bool read_value(Stream& s, std::uint64_t& value) {
     return read_unsigned(s, 8, value);
 }
 
+// The signed form at its full width: up to 4 magnitude bytes, so -(2^32 - 1) to 2^32 - 1.
 template <class Stream>
-bool read_value(Stream& s, std::int32_t& value) {
+bool read_signed(Stream& s, std::int64_t& value) {
     std::uint64_t magnitude = 0;
     bool negative = false;
     const form_status status = take_integer<false>(s, 4, magnitude, negative);
     if (status != form_status::ok) {
         return fail_number(s, status);
     }
-    // Unsigned arithmetic: a magnitude of 2^31 and up wraps instead of overflowing.
-    const std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
-    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    const std::int64_t wide = static_cast<std::int64_t>(magnitude);
+    value = negative ? -wide : wide;
+    return true;
+}
+
+template <class Stream>
+bool read_value(Stream& s, std::int32_t& value) {
+    std::int64_t wide = 0;
+    if (!read_signed(s, wide)) {
+        return false;
+    }
+    // An i32 field keeps 32 bits: a magnitude of 2^31 and up wraps.
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));
     return true;
 }
 
@@ -404,20 +423,20 @@ private:
 
 // Bytes the record size announces beyond what its fields used: unknown newer fields.
 template <class Stream>
-void skip_surplus(Stream& s, std::size_t start, std::int32_t size) {
+void skip_surplus(Stream& s, std::size_t start, std::int64_t size) {
     if (size < 0) {
         return;
     }
     const std::size_t consumed = s.read_length() - start;
-    if (static_cast<std::size_t>(size) <= consumed) {
+    if (static_cast<std::uint64_t>(size) <= consumed) {
         return;
     }
-    const std::size_t surplus = static_cast<std::size_t>(size) - consumed;
+    const std::uint64_t surplus = static_cast<std::uint64_t>(size) - consumed;
     if (surplus > s.read_left()) {
         s.set_overrun(read_overrun);
         return;
     }
-    s.skip_read(surplus);
+    s.skip_read(static_cast<std::size_t>(surplus));
 }
 
 // ---- sizes ----
@@ -580,11 +599,11 @@ bool write_value(Stream& s, const std::vector<T>& list) {
 template <class Stream>
 class field_writer {
 public:
-    field_writer(Stream& s, std::uint64_t tag) : s_(s), bits_(tag) {}
+    field_writer(Stream& s, std::uint64_t tag, bool traced) : s_(s), bits_(tag), traced_(traced) {}
 
     template <class T>
     void operator()(const char* name, const T& value) {
-        if (bits_.next() && s_.error_code() == no_error && !write_value(s_, value)) {
+        if (bits_.next() && s_.error_code() == no_error && !write_value(s_, value) && traced_) {
             s_.add_trace(name, -1);
         }
     }
@@ -597,6 +616,7 @@ public:
 private:
     Stream& s_;
     presence_bits bits_;
+    const bool traced_;
 };
 
 // ---- reset ----
@@ -637,8 +657,9 @@ std::enable_if_t<is_record<T>::value> read(Stream& s, T& record) {
         return;
     }
     std::uint64_t tag = 0;
-    std::int32_t size = 0;
-    if (!detail::read_value(s, tag) || !detail::read_value(s, size)) {
+    // Read wide: a size of 2^31 or more is positive, and passes the end of a short range.
+    std::int64_t size = 0;
+    if (!detail::read_value(s, tag) || !detail::read_signed(s, size)) {
         return;
     }
     detail::field_reader<Stream> fields(s, tag);
@@ -661,7 +682,7 @@ std::enable_if_t<is_record<T>::value> write(Stream& s, const T& record) {
     if (!detail::put_integer(s, tag, false) || !detail::put_integer(s, size, false)) {
         return;
     }
-    detail::field_writer<Stream> fields(s, tag);
+    detail::field_writer<Stream> fields(s, tag, is_traced<T>::value);
     T::adata_fields(record, fields);
 }
 

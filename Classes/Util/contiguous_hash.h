@@ -7,9 +7,11 @@
 // so iteration (slot order) of a table that was only filled is insertion order.
 //
 // Costs: no allocation per entry; a lookup touches one bucket head, the link records of its
-// chain and only then an entry whose stored hash matched. Growth reuses the stored hashes, so
-// no key is hashed twice. Growth moves entries to new memory: references to entries are
-// invalidated by an insertion that grows the slots, slot indices are not.
+// chain and only then an entry whose stored hash matched. `find` and `operator[]` test the
+// first two slots of a chain before branching, so lookups in random order seldom mispredict.
+// Growth reuses the stored hashes, so no key is hashed twice. Growth moves entries to new
+// memory: references to entries are invalidated by an insertion that grows the slots, slot
+// indices are not.
 //
 // Limits are reported with std::length_error("contiguous_hash too long") and std::bad_alloc.
 // No lock: an owner that shares a table between threads serialises access itself.
@@ -206,7 +208,10 @@ public:
             return;
         }
         const auto& k = as_key_(key);
-        const std::int32_t slot = find_slot_(k, hash_of_(k));
+        const std::uint32_t hash = hash_of_(k);
+        // A plain walk: unlinking needs the slot at once, and a predicted branch hands it over
+        // before the chain's loads return, where the two-slot test of find_slot_ would wait.
+        const std::int32_t slot = find_in_chain_(buckets_[hash % bucket_count_], k, hash);
         if (slot < 0) {
             return;
         }
@@ -302,9 +307,40 @@ private:
         return slot < 0 ? used_ : static_cast<size_type>(slot);
     }
 
+    // Most entries sit first or second in their chain, so both stored hashes are tested before
+    // a single branch: a lookup in random order then seldom mispredicts. Keys are still compared
+    // only where the stored hash is equal, each at most once, in chain order.
     std::int32_t find_slot_(const key_type& key, std::uint32_t hash) const {
-        for (std::int32_t slot = buckets_[hash % bucket_count_]; slot != -1;
-             slot = links_[slot].next) {
+        const std::int32_t head = buckets_[hash % bucket_count_];
+        if (head == -1) {
+            return -1;
+        }
+        const std::int32_t second = next_or_self_(head);
+        const std::uint32_t head_differs = links_[head].hash ^ hash;
+        const std::uint32_t second_differs = links_[second].hash ^ hash;
+        // Zero exactly when one of the two matches; one product keeps the compiler from
+        // splitting the test back into two unpredictable branches.
+        if (std::uint64_t(head_differs) * second_differs != 0) {
+            return find_in_chain_(links_[second].next, key, hash);
+        }
+        const std::int32_t candidate = head_differs == 0 ? head : second;
+        if (key_equal()(values_[candidate].first, key)) {
+            return candidate;
+        }
+        return find_in_chain_(links_[candidate].next, key, hash);
+    }
+
+    // The slot after `slot` in its chain, or `slot` itself at the chain's end. Chosen by a mask:
+    // a branch here would follow the chain lengths, which random lookups do not repeat.
+    std::int32_t next_or_self_(std::int32_t slot) const {
+        const std::int32_t next = links_[slot].next;
+        const std::uint32_t at_end = 0u - static_cast<std::uint32_t>(next == -1);
+        const std::uint32_t both = static_cast<std::uint32_t>(next ^ slot);
+        return next ^ static_cast<std::int32_t>(both & at_end);
+    }
+
+    std::int32_t find_in_chain_(std::int32_t slot, const key_type& key, std::uint32_t hash) const {
+        for (; slot != -1; slot = links_[slot].next) {
             if (links_[slot].hash == hash && key_equal()(values_[slot].first, key)) {
                 return slot;
             }

@@ -210,6 +210,10 @@ TEST(AdataRecordFrame, TheRecordSizeDecidesWhereTheRecordEnds) {
         {"a negative size skips nothing", "01 a0 01 05 07", 4, 0},
         {"a size below the bytes read skips nothing", "01 01 05 07", 3, 0},
         {"an unknown bit is passed over by the size", "03 04 05 07 09", 4, 0},
+        // Sizes of 2^31 and more are positive: read as 32-bit signed they would skip nothing.
+        {"a size of 2^31 beyond the range sets the overrun flag", "01 83 00 00 00 80 05", 7, 1},
+        {"a size of 2^32 - 1 beyond the range sets the overrun flag", "01 83 ff ff ff ff 05", 7, 1},
+        {"the largest negative size skips nothing", "01 a3 ff ff ff ff 05 07", 7, 0},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> bytes = hex(c.bytes);
@@ -337,6 +341,8 @@ TEST(AdataErrors, EachMalformedOrIncompleteInputLeavesItsCodeFlagAndTrace) {
         {"removed record with a bad tag", "10 04 01 a0", readAs<with_removed>, 1, 0, "old_list"},
         {"removed records counted past the end", "10 08 83 ff ff ff ff 00 02", readAs<with_removed>,
          4, 1, "old_list"},
+        {"removed record whose size passes the end: flag only", "10 09 01 00 83 00 00 00 80",
+         readAs<with_removed>, 0, 1, ""},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> bytes = hex(c.bytes);

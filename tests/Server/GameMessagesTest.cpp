@@ -172,6 +172,25 @@ TEST(ServerMessages, AHugeListCountInAShortMapSyncAllocatesNothing) {
     EXPECT_EQ(failure.trace, (std::vector<std::string>{"add"}));
 }
 
+// A record size of 2^31 and more announces bytes the body does not have: the read is incomplete.
+TEST(ServerMessages, ARecordSizeOf2To31OrMoreIsPositiveAndPassesTheEnd) {
+    struct Case {
+        const char* body;
+        Failure (*read)(const std::vector<std::uint8_t>&);
+    };
+    const Case cases[] = {
+        {"03 83 00 00 00 80 05 07", readFailure<game::s2c_action>},
+        {"03 83 ff ff ff ff 05 07", readFailure<game::s2c_action>},
+        {"00 83 00 00 00 80", readFailure<game::s2c_team_start>},
+    };
+    for (const Case& c : cases) {
+        const Failure failure = c.read(hex(c.body));
+        EXPECT_EQ(failure.error, adata::no_error) << c.body;
+        EXPECT_EQ(failure.overrun, adata::read_overrun) << c.body;
+        EXPECT_TRUE(failure.trace.empty()) << c.body;
+    }
+}
+
 TEST(ServerMessages, PresenceTagOfAMapSyncWithEveryFieldTakesThreeBytes) {
     game::s2c_map_sync sync;
     sync.add = {object(1, 0, 0, 0)};
@@ -235,6 +254,26 @@ TEST(ClientMessages, EachRequestFrameIsExactlyAsSent) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.frame, canonicalHex(c.expected));
     }
+}
+
+template <class R>
+void expectUntracedWriteFailures() {
+    const R stick{};
+    std::uint8_t out[10];
+    for (std::size_t room = 0; room < adata::size_of(stick); ++room) {
+        zero_copy_buffer stream;
+        stream.set_write(out, room);
+        adata::write(stream, stick);
+        EXPECT_EQ(stream.overrun(), adata::write_overrun) << "room " << room;
+        EXPECT_EQ(stream.error_code(), adata::stream_overrun) << "room " << room;
+        EXPECT_EQ(stream.trace_count(), 0) << "room " << room;
+    }
+}
+
+TEST(ClientMessages, TheStickFloatsLeaveNoTraceWhenTheyDoNotFit) {
+    expectUntracedWriteFailures<game::c2s_player_move>();
+    expectUntracedWriteFailures<game::c2s_player_split>();
+    expectUntracedWriteFailures<game::c2s_player_emit>();
 }
 
 TEST(ClientMessages, AUserDataOf130BytesTakesATwoByteSize) {

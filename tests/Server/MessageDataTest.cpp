@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -161,18 +162,8 @@ TEST_F(FrameLayer, ALargeBodyInManyReadsIsDispatchedOnceWhenItsLastByteIsIn) {
               (std::vector<std::string>{text(sync), text(game::s2c_action{4, 4})}));
 }
 
-// A team-info frame of exactly `length` bytes.
-Bytes teamInfoFrameOf(std::size_t length) {
-    game::s2c_team_info team;
-    team.name.assign(length - 12, 'n');
-    while (frameOf(team, id::s2c_team_info).size() > length) {
-        team.name.pop_back();
-    }
-    return frameOf(team, id::s2c_team_info);
-}
-
 TEST_F(FrameLayer, AFrameFillingTheWholeBufferIsDispatched) {
-    const Bytes frame = teamInfoFrameOf(MessageData::kBufferSize);
+    const Bytes frame = frame_test::teamInfoFrameOf(MessageData::kBufferSize);
     ASSERT_EQ(frame.size(), MessageData::kBufferSize);
     ASSERT_TRUE(feed(frame + frameOf(game::s2c_action{1, 1}, id::s2c_action)));
     EXPECT_EQ(receiver_.messageTypes(),
@@ -210,6 +201,8 @@ TEST_F(FrameLayer, MalformedFramesAreDroppedOrCloseTheStream) {
         {"a body whose record runs past its length", hex("03 05 03 80 a3 03 04 05"), Dropped,
          "malformed body of message type 163"},
         {"an empty body", hex("03 05 00 80 a3"), Dropped, "malformed body of message type 163"},
+        {"a body whose record size is 2^31", hex("03 05 08 80 a3 03 83 00 00 00 80 05 07"), Dropped,
+         "malformed body of message type 163"},
         {"a list count the body cannot hold", hex("03 05 05 80 aa 01 05 7f 01 02"), Dropped,
          "malformed body of message type 170"},
         {"an unknown type", hex("03 05 02 80 a5 00 02"), Dropped,
@@ -241,6 +234,12 @@ TEST_F(FrameLayer, ABodyIsReadWithinItsLengthAndConsumedByIt) {
     ASSERT_TRUE(feed(padded + frameOf(game::s2c_action{8, 8}, id::s2c_action)));
     EXPECT_EQ(receiver_.messageTexts(), (std::vector<std::string>{text(game::s2c_action{5, 7}),
                                                                   text(game::s2c_action{8, 8})}));
+}
+
+TEST_F(FrameLayer, TheFeederRefusesAReadSizeOfZeroAtOnce) {
+    const Bytes frame = frameOf(game::s2c_action{1, 1}, id::s2c_action);
+    EXPECT_THROW(feed(frame, 0), std::invalid_argument);
+    EXPECT_TRUE(receiver_.messageTypes().empty());
 }
 
 TEST_F(FrameLayer, ABrokenStreamDispatchesNothingMore) {

@@ -276,15 +276,25 @@ TEST_F(Connection, AnEmptyHostReachesTheLoopbackAfterTheEndpointsThatRefuse) {
     EXPECT_EQ(log_.count("connect failed"), 0u);
 }
 
-TEST_F(Connection, AnUnresolvableServerFailsTheStartAndRequestsAreDropped) {
+// The lookup runs on the network thread, so a slow one never holds up the caller; a failed one
+// ends the attempt like a refused connect.
+TEST_F(Connection, AnUnresolvableServerGivesOneStopNoticeFromTheNetworkThread) {
     RemoteDataSource source("127.0.0.1", "no-such-service");
     source.setDataReceiver(&receiver_);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(source.start());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr().rfind("Exception: resolve: ", 0), 0u);
+    ASSERT_TRUE(source.start());
+    const bool stopped = receiver_.waitFor(Kind::Stop, 1);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(errors.rfind("Exception: resolve: ", 0), 0u) << errors;
     EXPECT_EQ(log_.count("connect to 127.0.0.1:no-such-service"), 1u);
     source.onEndGame(game::c2s_end_game{});
     EXPECT_EQ(source.selfIP(), "");
+    std::this_thread::sleep_for(kQuiet);
+    const std::vector<RecordingReceiver::Event> events = receiver_.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].stub, &source);
+    EXPECT_NE(events[0].thread, std::this_thread::get_id());
 }
 
 TEST_F(Connection, RequestsBeforeStartAreDropped) {
@@ -310,6 +320,62 @@ TEST_F(Connection, ARequestMadeWhileConnectingWaitsForTheConnection) {
     EXPECT_EQ(frame->type, id::c2s_end_game);
     EXPECT_EQ(receiver_.count(Kind::Stop), 0u);
     EXPECT_EQ(log_.count("error"), 0u);
+}
+
+// The start notice runs only once the main thread has asked for the end of a game, so that
+// request is always made while connecting.
+TEST_F(Connection, NoRequestReachesTheServerAheadOfTheLogin) {
+    RemoteDataSource source("", server_.service());
+    std::promise<void> asked;
+    std::shared_future<void> askedDone = asked.get_future().share();
+    receiver_.setWhenStarted([&source, askedDone](IServerStub*) {
+        askedDone.wait_for(LoopbackServer::kWait);
+        source.onLogin(login("t"));
+    });
+    source.setDataReceiver(&receiver_);
+    ASSERT_TRUE(source.start());
+    source.onEndGame(game::c2s_end_game{});
+    asked.set_value();
+    std::vector<std::uint32_t> types;
+    for (int i = 0; i < 2; ++i) {
+        const auto frame = server_.nextFrame();
+        ASSERT_TRUE(frame.has_value()) << i;
+        types.push_back(frame->type);
+    }
+    EXPECT_EQ(types, (std::vector<std::uint32_t>{id::c2s_login_account, id::c2s_end_game}));
+}
+
+// Each read brings about one world update, and each update asks three questions, as the hub's
+// player-information requests do in a busy battle: more requests than one write per read
+// could carry.
+TEST_F(Connection, RequestsMadeFasterThanOnePerReadAllReachTheServer) {
+    auto source = connectAndLogIn();
+    constexpr std::uint64_t kUpdates = 400;
+    constexpr std::uint64_t kAsksPerUpdate = 3;
+    RemoteDataSource* raw = source.get();
+    std::uint64_t asked = 0;
+    receiver_.setWhenMessage([raw, &asked](std::uint32_t) {
+        for (std::uint64_t i = 0; i < kAsksPerUpdate; ++i) {
+            game::c2s_team_kick kick;
+            kick.uid = asked++;
+            raw->onTeamKick(kick);
+        }
+    });
+    std::vector<Bytes> updates;
+    for (std::uint64_t i = 0; i < kUpdates; ++i) {
+        updates.push_back(frameOf(frame_test::mapSync(40, i), id::s2c_map_sync));
+    }
+    ASSERT_GT(updates.front().size(), MessageData::kReadSize / 2);
+    ASSERT_LT(updates.front().size(), MessageData::kReadSize);
+    server_.sendRaw(frame_test::joined(updates));
+
+    for (std::uint64_t i = 0; i < kUpdates * kAsksPerUpdate; ++i) {
+        const auto frame = server_.nextFrame();
+        ASSERT_TRUE(frame.has_value()) << i;
+        ASSERT_EQ(frame->decode<game::c2s_team_kick>().uid, i);
+    }
+    EXPECT_EQ(receiver_.count(Kind::Stop), 0u);
+    EXPECT_EQ(log_.count("write queue full"), 0u);
 }
 
 TEST_F(Connection, AfterStopNothingIsDispatchedAndNoNoticeFollows) {

@@ -253,6 +253,70 @@ TEST(ContiguousHash, KeysWhoseHashesDifferOnlyInTheTopBitStayApart) {
     EXPECT_EQ(verify_hash(map), "");
 }
 
+// Equality that counts its calls, to show which entries a lookup compares keys with.
+struct CountingEqual {
+    static inline int calls = 0;
+    bool operator()(unsigned a, unsigned b) const {
+        ++calls;
+        return a == b;
+    }
+};
+using CountingMap =
+    contiguous_hash<chash_map_config_t<unsigned, unsigned, std::integral_constant<bool, true>,
+                                       std::hash<unsigned>, CountingEqual>>;
+
+// Lookups test the first two slots of a chain together, then walk on: every place in a chain,
+// with twins (keys of one stored hash) before, after or between others, must still be found, and
+// keys compared only with entries of the same stored hash, each once.
+TEST(ContiguousHash, FindsEveryPlaceOfAChainComparingOnlyKeysOfEqualHash) {
+    constexpr unsigned kTop = 0x80000000u;
+    // All in bucket 0 of the first 7 buckets; newest first in the chain.
+    const std::vector<unsigned> insertions[] = {
+        {7},
+        {7, 7 | kTop},
+        {7 | kTop, 14, 7},
+        {7, 7 | kTop, 14},
+        {7, 14, 21, 28, 35},
+        {14, 21 | kTop, 21, 28, 7, 7 | kTop, 35},
+    };
+    const unsigned probes[] = {7, 7 | kTop, 14, 14 | kTop, 21, 21 | kTop, 28, 35, 42};
+    for (const auto& inserted : insertions) {
+        CountingMap map;
+        std::map<unsigned, unsigned> reference;
+        for (unsigned i = 0; i < inserted.size(); ++i) {
+            map[inserted[i]] = i + 1;
+            reference[inserted[i]] = i + 1;
+        }
+        ASSERT_EQ(map.bucket_count(), 7u);
+        for (std::size_t erased = 0; erased <= inserted.size(); ++erased) {
+            for (unsigned probe : probes) {
+                int twins = 0;
+                for (const auto& entry : reference) {
+                    twins += (entry.first & ~kTop) == (probe & ~kTop);
+                }
+                CountingEqual::calls = 0;
+                const auto found = map.find(probe);
+                const auto expected = reference.find(probe);
+                const std::string where = "probe " + std::to_string(probe) + " after " +
+                                          std::to_string(erased) + " erased of " +
+                                          std::to_string(inserted.size());
+                if (expected == reference.end()) {
+                    EXPECT_EQ(found, map.end()) << where;
+                } else {
+                    ASSERT_NE(found, map.end()) << where;
+                    EXPECT_EQ(found->second, expected->second) << where;
+                }
+                EXPECT_LE(CountingEqual::calls, twins) << where;
+            }
+            if (erased < inserted.size()) {
+                map.erase(inserted[erased]);
+                reference.erase(inserted[erased]);
+                ASSERT_EQ(verify_hash(map), "");
+            }
+        }
+    }
+}
+
 TEST(ContiguousHash, OperatorBracketValueInitialises) {
     contiguous_hash<chash_map_config_t<unsigned, double>> numbers;
     contiguous_hash<chash_map_config_t<unsigned, int*>> pointers;

@@ -37,6 +37,50 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAsBytes) {
     EXPECT_EQ(files().getStringFromFile("res/configuration/Sign.csv"), "a,b\r\n1,2");
 }
 
+TEST_F(FileUtilsTest, TheTestsWritablePathIsATemporaryFolder) {
+    const std::string path = files().getWritablePath();
+    EXPECT_EQ(path.rfind(fs::temp_directory_path().string(), 0), 0u) << path;
+}
+
+// Where packaged files are found when no host has set a root, for a program installed in
+// `program` whose build came from `development`.
+TEST(FileUtilsResourceRoot, IsTheSettingElseBesideTheProgramElseTheDevelopmentTree) {
+    const TemporaryResourceRoot folders("root-lookup");
+    const fs::path program = folders.path() / "bin";
+    const fs::path installed = folders.path() / "installed";
+    const fs::path development = folders.path() / "source" / "res";
+    fs::create_directories(installed / "res");
+    fs::create_directories(development);
+    fs::create_directories(program);
+    struct Case {
+        const char* what;
+        const char* setting;
+        fs::path programFolder;
+        fs::path developmentRoot;
+        std::string expected;
+    };
+    const std::string named = (folders.path() / "named").string();
+    const Case cases[] = {
+        {"the setting wins", named.c_str(), installed, development, named + "/"},
+        {"an empty setting counts as none", "", installed, development,
+         (installed / "res").string() + "/"},
+        {"res beside the program", nullptr, installed, development,
+         (installed / "res").string() + "/"},
+        {"the development tree when nothing is beside the program", nullptr, program, development,
+         development.string() + "/"},
+        {"beside the program when nothing exists", nullptr, program, folders.path() / "gone",
+         (program / "res").string() + "/"},
+        {"beside the program without a development tree", nullptr, program, "",
+         (program / "res").string() + "/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::FileUtils::findResourceRoot(c.setting, c.programFolder.string(),
+                                                      c.developmentRoot.string()),
+                  c.expected)
+            << c.what;
+    }
+}
+
 TEST_F(FileUtilsTest, WritablePathEndsInASlashAndExists) {
     const std::string previous = files().getWritablePath();
     files().setWritablePath((root_ / "writable").string());

@@ -137,6 +137,17 @@ inline std::vector<Bytes> everyServerFrame() {
     };
 }
 
+// A team-info frame of `length` bytes (at least 12), its name making up the length; a length
+// that the size fields' widths skip gives the next shorter frame.
+inline Bytes teamInfoFrameOf(std::size_t length) {
+    game::s2c_team_info team;
+    team.name.assign(length - 12, 'n');
+    while (record_test::frameOf(team, id::s2c_team_info).size() > length) {
+        team.name.pop_back();
+    }
+    return record_test::frameOf(team, id::s2c_team_info);
+}
+
 inline Bytes joined(const std::vector<Bytes>& frames) {
     Bytes stream;
     for (const Bytes& frame : frames) {
