@@ -10,8 +10,8 @@
 
 class IAccountInfoProvider {
 public:
-    // The code is 0 for an answer with every record asked for, in the order asked; other codes
-    // (a query that timed out) come with no usable records.
+    // The code is 0 for an answer with every record asked for, in the order asked; another code
+    // (a query that timed out) comes with the records found by then, perhaps fewer than asked.
     using CompactCallback =
         std::function<void(unsigned code, std::vector<game::account_info_main> records)>;
 
