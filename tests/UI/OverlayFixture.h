@@ -3,19 +3,17 @@
 // takes them out.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <vector>
 
 #include "GameManager.h"
 #include "engine/Node.h"
+#include "support/EngineFixture.h"
 
-class OverlayFixture : public ::testing::Test {
+class OverlayFixture : public EngineFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void step(float dt, int frames = 1);
     static engine::Node* overlay() { return GameManager::instance().getSlot(SceneSlot::OVERLAY); }
     static const std::vector<engine::Node*>& overlayNodes() { return overlay()->getChildren(); }
     static bool inputEnabled();

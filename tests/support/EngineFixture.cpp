@@ -3,14 +3,18 @@
 #include "engine/GLView.h"
 #include "engine/ReleasePool.h"
 
-void EngineFixture::SetUp() {
+void EngineFixture::freshDirector() {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::GLView* view = engine::GLView::create("test");
     view->setDesignResolutionSize(852.0f, 640.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
     director->setOpenGLView(view);
+}
+
+void EngineFixture::SetUp() {
+    freshDirector();
     scene_ = engine::Scene::create();
-    director->runWithScene(scene_);
+    engine::Director::getInstance()->runWithScene(scene_);
     engine::ReleasePool::getInstance().drain();
 }
 

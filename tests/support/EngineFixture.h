@@ -14,6 +14,8 @@ protected:
 
     // Steps the director `frames` times by `dt`.
     static void step(float dt, int frames = 1);
+    // A reset director with the 852 x 640 view and nothing running: what SetUp starts from.
+    static void freshDirector();
     engine::Scene* scene() const { return scene_; }
 
 private:
