@@ -113,15 +113,15 @@ std::string ChildProgram::allOf(bool error) {
 
 bool ChildProgram::waitForErrorLine(const std::string& fragment, Seconds wait) {
     const Clock::time_point deadline = Clock::now() + wait;
-    std::size_t searched = 0;
     for (;;) {
-        const std::size_t lineEnd = _errorText.find('\n', searched);
+        const std::size_t lineEnd = _errorText.find('\n', _searchFrom);
         if (lineEnd != std::string::npos) {
-            if (_errorText.substr(searched, lineEnd - searched).find(fragment) !=
+            const std::size_t lineStart = _searchFrom;
+            _searchFrom = lineEnd + 1;
+            if (_errorText.substr(lineStart, lineEnd - lineStart).find(fragment) !=
                 std::string::npos) {
                 return true;
             }
-            searched = lineEnd + 1;
             continue;
         }
         if (!readable(_err, remainingMilliseconds(deadline)) || !readSome(_err, _errorText)) {

@@ -27,8 +27,8 @@ public:
     std::string firstLine();
     // All the program writes to its standard error (`error`) or output until it closes it.
     std::string allOf(bool error);
-    // Reads the standard error until a line holds `fragment`; false when none did within
-    // `wait`. What was read is kept in errorText().
+    // Reads the standard error until a line after the one the last wait found holds
+    // `fragment`; false when none did within `wait`. What was read is kept in errorText().
     bool waitForErrorLine(const std::string& fragment, Seconds wait = Seconds(20));
     const std::string& errorText() const { return _errorText; }
 
@@ -41,4 +41,6 @@ private:
     int _err = -1;
     bool _ended = false;
     std::string _errorText;
+    // Where the next wait starts looking: after the line the last one found.
+    std::size_t _searchFrom = 0;
 };

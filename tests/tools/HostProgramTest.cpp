@@ -1,6 +1,7 @@
 // The desktop host as `./dev run` runs it: the usage for bad arguments, a session against the
-// practice server up to the lobby with a clean stop on a signal, retries against a port where
-// nothing listens until its seconds are up, and an autoplayed game.
+// practice server up to the lobby with a clean stop on a signal, an autoplayed game from the
+// lobby to its result and back, and retries against a port where nothing listens until the
+// seconds are up.
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
@@ -72,13 +73,19 @@ TEST(HostProgram, LogsInShowsTheLobbyAndStopsCleanlyOnASignal) {
     }
 }
 
-TEST(HostProgram, AutoplayStartsAGameFromTheLobby) {
-    PracticeServerThread server;
+TEST(HostProgram, AutoplayPlaysAGameToItsResultAndGoesBackToTheLobby) {
+    PracticeServer::Settings settings;
+    settings.world.gameSeconds = 4;
+    PracticeServerThread server(settings);
     Host host({"--server", address(server), "--seconds", "60", "--autoplay"});
-    ASSERT_TRUE(host.waitForErrorLine("host: screen LoginScene")) << host.errorText();
-    ASSERT_TRUE(host.waitForErrorLine("host: autoplay starts a game")) << host.errorText();
-    ASSERT_TRUE(host.waitForErrorLine("host: screen WorldScene")) << host.errorText();
-    EXPECT_TRUE(host.waitForErrorLine("onNewGame")) << host.errorText();
+    for (const char* step :
+         {"host: screen LoginScene", "host: autoplay starts a game", "host: screen WorldScene",
+          "host: logged in, game battle, life alive",
+          "host: autoplay steers toward the nearest pellet", "host: screen RankLayer",
+          "host: result: place ", "host: autoplay goes back to the lobby",
+          "host: screen LoginScene", "host: autoplay starts a game"}) {
+        ASSERT_TRUE(host.waitForErrorLine(step)) << step << " in\n" << host.errorText();
+    }
     host.signal(SIGTERM);
     EXPECT_EQ(host.exitStatus(), 0);
 }

@@ -6,8 +6,8 @@
 #include "Data/DataManager.h"
 #include "GameManager.h"
 #include "UI/LoginScene.h"
-#include "UI/RankLayer.h"
 #include "engine/Log.h"
+#include "tools/host/Screens.h"
 
 namespace {
 
@@ -16,24 +16,6 @@ constexpr float kLobbySeconds = 1.0f;
 constexpr float kResultSeconds = 3.0f;
 // The stick sends its vector every 0.1 s while it is pushed.
 constexpr float kMoveInterval = 0.1f;
-
-const engine::Node* currentScreen() {
-    const auto& children = GameManager::instance().getSlot(SceneSlot::MAIN)->getChildren();
-    return children.empty() ? nullptr : children.back();
-}
-
-// The result screen is a plain node that holds the result layer.
-bool isResultScreen(const engine::Node* screen) {
-    if (!screen) {
-        return false;
-    }
-    for (const engine::Node* child : screen->getChildren()) {
-        if (dynamic_cast<const RankLayer*>(child)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The shortest way from a to b along one wrapping axis of length `span`.
 float wrappedDelta(float a, float b, float span) {
@@ -51,6 +33,7 @@ void AutoPlayer::afterFrame(float dt) {
     if (screen != _screen) {
         _screen = screen;
         _onScreen = 0.0f;
+        _steered = false;
     }
     _onScreen += dt;
     DataManager& hub = DataManager::instance();
@@ -76,9 +59,14 @@ void AutoPlayer::afterFrame(float dt) {
 
 void AutoPlayer::steer() {
     float angle = 0.0f;
-    if (headingToNearestPellet(angle)) {
-        DataManager::instance().onPlayerMove(game::stick_vector{angle, 1.0f});
+    if (!headingToNearestPellet(angle)) {
+        return;
     }
+    if (!_steered) {
+        _steered = true;
+        engine::log("host: autoplay steers toward the nearest pellet");
+    }
+    DataManager::instance().onPlayerMove(game::stick_vector{angle, 1.0f});
 }
 
 bool AutoPlayer::headingToNearestPellet(float& angle) {

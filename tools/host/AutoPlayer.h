@@ -23,4 +23,6 @@ private:
     // Seconds on the present screen, and since the last move.
     float _onScreen = 0.0f;
     float _sinceMove = 0.0f;
+    // Whether this screen's battle has been steered yet: the log tells the first move.
+    bool _steered = false;
 };

@@ -1,22 +1,12 @@
 #include "tools/host/SessionWatcher.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
+#include <cstdio>
 
 #include "Data/DataManager.h"
-#include "GameManager.h"
 #include "engine/Log.h"
-#include "engine/Node.h"
+#include "tools/host/Screens.h"
 
 namespace {
-
-const engine::Node* currentScreen() {
-    const auto& children = GameManager::instance().getSlot(SceneSlot::MAIN)->getChildren();
-    return children.empty() ? nullptr : children.back();
-}
 
 const char* phaseOf(const GameStatus& status) {
     if (status.waiting4endGame()) {
@@ -47,25 +37,18 @@ void SessionWatcher::afterFrame() {
         engine::log("host: %s", _state.c_str());
     }
     const engine::Node* screen = currentScreen();
-    if (screen != _screen) {
-        _screen = screen;
-        const std::string name = nameOf(screen);
-        if (name != _screenName) {
-            _screenName = name;
-            engine::log("host: screen %s", name.c_str());
-        }
+    if (screen == _screen) {
+        return;
     }
-}
-
-std::string SessionWatcher::nameOf(const engine::Node* node) {
-    if (!node) {
-        return "none";
+    _screen = screen;
+    std::string name = screenName(screen);
+    if (name != _screenName) {
+        _screenName = std::move(name);
+        engine::log("host: screen %s", _screenName.c_str());
     }
-    const char* mangled = typeid(*node).name();
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
+    if (isResultScreen(screen)) {
+        engine::log("host: result: %s", describeResult().c_str());
+    }
 }
 
 std::string SessionWatcher::describeState() {
@@ -76,4 +59,19 @@ std::string SessionWatcher::describeState() {
     }
     text += std::string(", game ") + phaseOf(status) + ", life " + lifeOf(status);
     return text;
+}
+
+std::string SessionWatcher::describeResult() {
+    const DataManager& hub = DataManager::instance();
+    const game::s2c_end_game result = hub._battleResultManager.getResult();
+    const std::uint32_t self = hub.getSelfId();
+    for (const game::rank_item_ex& entry : result.rank) {
+        if (entry.id == self) {
+            char text[96];
+            std::snprintf(text, sizeof text, "place %u of %zu, weight %.0f", entry.rank,
+                          result.rank.size(), static_cast<double>(entry.weight));
+            return text;
+        }
+    }
+    return "not ranked";
 }

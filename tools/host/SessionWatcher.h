@@ -1,5 +1,5 @@
-// Logs what a person would see change in a headless session: the screen in the screen slot and
-// the game state (connection, login, phase, life).
+// Logs what a person would see change in a headless session: the screen in the screen slot, the
+// game state (login, reconnecting, phase, life) and the own place on the result screen.
 #pragma once
 
 #include <string>
@@ -13,10 +13,10 @@ public:
     // Once a frame, after the frame's step.
     void afterFrame();
 
-    // The class name of a node, as the log shows it.
-    static std::string nameOf(const engine::Node* node);
     // The game state in a few words.
     static std::string describeState();
+    // The own entry of the last game's ranking in a few words.
+    static std::string describeResult();
 
 private:
     const engine::Node* _screen = nullptr;
