@@ -89,6 +89,18 @@ protected:
         return true;
     }
 
+    // Waits without frames until `done`; false when the server's wait passes first.
+    static bool waitUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + LoopbackServer::kWait;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
     // The client's next frame of `wanted`, skipping the others (account saves, player
     // information requests).
     std::optional<LoopbackServer::Frame> nextFrameOf(std::uint32_t wanted) {
@@ -208,7 +220,9 @@ TEST_F(SessionTest, ADroppedConnectionLogsInAgainAndAsksForTheGameAgain) {
     sendSyncs(5, 10);
 
     server_.closeClient();
-    ASSERT_TRUE(framesUntil([] { return status().waiting4reconnect(); }));
+    // No frame may run meanwhile: a stop notice that lands during a frame's tick would have
+    // that frame count down already.
+    ASSERT_TRUE(waitUntil([] { return status().waiting4reconnect(); }));
     EXPECT_FALSE(status().logined());
     int reconnectFrames = 0;
     while (status().waiting4reconnect()) {
