@@ -7,6 +7,7 @@
 #include "Data/DataManager.h"
 #include "Data/GameConfig.h"
 #include "GameManager.h"
+#include "UI/AlertPop.h"
 #include "UI/SkinManager.h"
 #include "UI/TeamPlayView.h"
 #include "engine/ControlButton.h"
@@ -30,6 +31,7 @@ constexpr float kButtonHeight = 60.0f;
 constexpr float kYesWidth = 150.0f;
 constexpr float kNoWidth = 100.0f;
 const engine::Color4B kGreen(0, 255, 0, 255);
+constexpr float kToastSeconds = 2.0f;
 
 TeamDataManager& teamData() { return ISingleton<DataManager>::instance()._teamDataManager; }
 
@@ -269,7 +271,7 @@ void InviteManager::onAcceptResult(const std::string& key, const TeamAcceptResul
         ISingleton<GameManager>::instance().addSceneBySlot(SceneSlot::MAIN,
                                                            TeamPlayView::create(answer.team), true);
     } else {
-        engine::log("%s", failureText(answer.result));
+        AlertPop::instance().show(failureText(answer.result), kToastSeconds);
     }
     std::lock_guard<std::mutex> lock(_mutex);
     if (_currentKey == key) {

@@ -8,6 +8,7 @@
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
 #include "UI/LayoutMemberChanges.h"
+#include "UI/LoadingPop.h"
 #include "UI/TeamInviteCell.h"
 
 namespace {
@@ -79,7 +80,11 @@ void TeamInviteView::cancelQueries() {
     AccountDataManager& accounts = hub()._accountDataManager;
     accounts.cancelFindingOnlineUsers();
     accounts.cancelFindingRecentBuddies();
-    _awaitingList = false;
+    // A cancelled list never comes, so its answer cannot give input back.
+    if (_awaitingList) {
+        _awaitingList = false;
+        LoadingPop::instance().clear();
+    }
 }
 
 engine::Control::Handler TeamInviteView::onResolveControlSelector(engine::Ref* target,
@@ -112,6 +117,7 @@ bool TeamInviteView::onAssignCCBMemberVariable(engine::Ref* target, const std::s
 }
 
 void TeamInviteView::getData(bool online) {
+    LoadingPop::instance().startLoading(true);
     _awaitingList = true;
     auto answer = [this](unsigned code, std::vector<game::account_info_main> list) {
         getAccountInfo(code, std::move(list));
@@ -124,6 +130,7 @@ void TeamInviteView::getData(bool online) {
 }
 
 void TeamInviteView::getAccountInfo(unsigned, std::vector<game::account_info_main> list) {
+    LoadingPop::instance().clear();
     _awaitingList = false;
     const std::uint64_t self = hub()._accountDataManager.getAccountInfo().info.main.uid;
     _listedPlayers.clear();

@@ -5,6 +5,7 @@
 
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
+#include "UI/AlertPop.h"
 #include "UI/BaseCCBLayer.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
@@ -152,7 +153,7 @@ void TeamPlayCell::editBoxReturn(engine::EditBox* box) {
         return;
     }
     if (box && !ControlUtil::checkPlayerName(box->getText())) {
-        engine::log("%s %g", lang("empty_name").c_str(), kToastSeconds);
+        AlertPop::instance().show(lang("empty_name"), kToastSeconds);
         m_editBox->setText(nextName());
     }
     storeName();

@@ -7,6 +7,7 @@
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
 #include "GameManager.h"
+#include "UI/AlertPop.h"
 #include "UI/InviteManager.h"
 #include "UI/LayoutBinding.h"
 #include "UI/LayoutMemberChanges.h"
@@ -174,7 +175,7 @@ void TeamPlayView::onTeamError(const game::s2c_team_error& error) {
         const std::string text = engine::utf8::prefix(
             LocaleManager::instance().getTextWithParam("army_breakup", {teamName}),
             kBreakupTextLength);
-        engine::log("%s", text.c_str());
+        AlertPop::instance().show(text, kToastSeconds);
     }
 }
 

@@ -268,6 +268,33 @@ TEST_F(InviteManagerTest, AJoinedTeamOpensItsLobbyAndTheBannerGoes) {
     EXPECT_EQ(shownKey(), "");
 }
 
+TEST_F(InviteManagerTest, AFailedJoinShowsItsReasonForTwoSecondsAndTheBannerGoes) {
+    struct Case {
+        std::uint32_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "This team dismissed!"},
+        {2, "This team dismissed!"},
+        {65, "This team already start game!"},
+        {7, "Can't join this team now!"},
+    };
+    std::uint64_t inviter = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        invite(++inviter);
+        frames(1);
+        tap(button(InviteManager::kYesTag));
+        answerAccept(c.code);
+        EXPECT_EQ(shownKey(), "");
+        frames(1);
+        EXPECT_EQ(toastText(), c.text);
+        EXPECT_EQ(currentScreen(), nullptr) << "no lobby opens";
+    }
+    frames(8);
+    EXPECT_EQ(toastText(), "") << "gone after 2 s";
+}
+
 TEST_F(InviteManagerTest, AnAnswerForAnEarlierBannerLeavesTheCurrentOneUp) {
     invite(5);
     invite(6);

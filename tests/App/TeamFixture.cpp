@@ -1,7 +1,10 @@
 #include "TeamFixture.h"
 
+#include "UI/LoadingPop.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
+#include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
 
 void TeamFixture::SetUp() {
@@ -13,6 +16,7 @@ void TeamFixture::SetUp() {
     ASSERT_TRUE(frames->addSpriteFramesWithFile("skin/default.plist"));
     ASSERT_TRUE(frames->addSpriteFramesWithFile("Common/Common_1.plist"));
     invites().rebuild();
+    LoadingPop::instance().clear();
     ASSERT_TRUE(hub().start());
 }
 
@@ -66,4 +70,22 @@ void TeamFixture::pushInvitation(const game::account_info_main& inviter) {
 std::uint64_t TeamFixture::lastAcceptToken() {
     const auto accepts = stub().recordsOf<game::c2s_team_accept>();
     return accepts.empty() ? 0 : accepts.back().token;
+}
+
+std::string TeamFixture::toastText() {
+    for (const engine::Node* shown : slot(SceneSlot::OVERLAY)->getChildren()) {
+        if (shown == invites().getContainer()) {
+            continue;
+        }
+        for (engine::Node* part : shown->getChildren()) {
+            if (const auto* label = dynamic_cast<const engine::Label*>(part)) {
+                return label->getString();
+            }
+        }
+    }
+    return "";
+}
+
+bool TeamFixture::inputEnabled() {
+    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
 }

@@ -37,4 +37,8 @@ protected:
     void pushInvitation(const game::account_info_main& inviter);
     // The token of the last accept sent.
     std::uint64_t lastAcceptToken();
+
+    // The text of the message box on screen; "" when none shows.
+    static std::string toastText();
+    static bool inputEnabled();
 };

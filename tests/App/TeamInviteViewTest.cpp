@@ -11,12 +11,14 @@
 #include "Data/LocaleManager.h"
 #include "Server/MessageTypes.h"
 #include "TeamFixture.h"
+#include "UI/LoginScene.h"
 #include "UI/TeamInviteCell.h"
 #include "UI/TeamInviteView.h"
 #include "UI/TeamPlayView.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 
 namespace {
 
@@ -109,6 +111,34 @@ TEST_F(TeamInviteViewTest, OpensOnTheOnlineTabAskingForOnlinePlayers) {
               lang("online_player"));
     EXPECT_EQ(dialog->m_inviteBtn->getCurrentTitle(), lang("send_invitation"));
     EXPECT_EQ(requestsOf(type::c2s_random_online_list), 1u);
+}
+
+TEST_F(TeamInviteViewTest, InputStaysOffUntilTheListArrives) {
+    openDialog();
+    EXPECT_FALSE(inputEnabled());
+    frames(1);
+    EXPECT_FALSE(inputEnabled()) << "the hub's tick brought no answer";
+    serveOnline({player(5, "Ann")});
+    EXPECT_TRUE(inputEnabled());
+}
+
+TEST_F(TeamInviteViewTest, LeavingTheStageWithAListAwaitedGivesInputBack) {
+    openDialog();
+    ASSERT_FALSE(inputEnabled());
+    game::s2c_team_error error;
+    error.error = 1;
+    receive([&](DataManager& hub) { hub.onTeamError(error); });
+    deliver();
+    EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
+    EXPECT_TRUE(inputEnabled());
+}
+
+TEST_F(TeamInviteViewTest, AListThatTimesOutGivesInputBack) {
+    ManualClock clock(1'700'000'000'000);
+    openDialog();
+    clock.advance(GameConfig::instance().accountQueryTimeoutMs + 1);
+    deliver();
+    EXPECT_TRUE(inputEnabled());
 }
 
 TEST_F(TeamInviteViewTest, TheOnlineListShowsEveryoneButTheOwnPlayer) {

@@ -14,6 +14,7 @@
 #include "UI/TeamPlayCellTemp.h"
 #include "UI/TeamPlayView.h"
 #include "UI/WorldScene.h"
+#include "engine/Utf8.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryResourceRoot.h"
 
@@ -221,6 +222,39 @@ TEST_F(TeamPlayViewTest, TeamErrorsOneAndThreeReturnToTheLobbyAndOthersChangeNot
     }
 }
 
+TEST_F(TeamPlayViewTest, ABrokenUpTeamsToastCarriesTheTeamsNameCutAt199Characters) {
+    struct Case {
+        std::string team;
+        bool whole;
+    };
+    const Case cases[] = {{"Lions", true}, {std::string(300, 'x'), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.team.size());
+        open(TeamInfo{kSelf, c.team, {}});
+        serveError(3);
+        frames(1);
+        const std::string toast = toastText();
+        EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
+        EXPECT_EQ(toast.find("[0]"), std::string::npos);
+        if (c.whole) {
+            EXPECT_NE(toast.find(c.team), std::string::npos) << toast;
+        } else {
+            EXPECT_EQ(toast.size(), 199u);
+        }
+    }
+}
+
+TEST_F(TeamPlayViewTest, TheCutNeverSplitsACharacter) {
+    std::string team;
+    for (int i = 0; i < 300; ++i) {
+        team += "\u961f";
+    }
+    open(TeamInfo{kSelf, team, {}});
+    serveError(3);
+    frames(1);
+    EXPECT_EQ(engine::utf8::length(toastText()), 199u);
+}
+
 TEST_F(TeamPlayViewTest, EnteringSwitchesTheBannerOffAndLeavingSwitchesItOn) {
     invites().setDisplayFlag(true);
     openOwnTeam();
@@ -289,6 +323,8 @@ TEST_F(TeamPlayViewTest, ABlankNameIsReplacedByAGeneratedOneWhichIsStored) {
     EXPECT_FALSE(generated.empty());
     EXPECT_NE(generated, "   ");
     EXPECT_EQ(namesSaved(), std::vector<std::string>{generated});
+    frames(1);
+    EXPECT_EQ(toastText(), lang("empty_name"));
 }
 
 TEST_F(TeamPlayViewTest, DocumentsWithoutTheMembersLeaveThemAloneAndLogWrongKinds) {
