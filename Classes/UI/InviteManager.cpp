@@ -25,6 +25,8 @@ constexpr float kBackgroundOverhang = 10.0f;
 constexpr float kMargin = 20.0f;
 constexpr float kPortraitFrameSide = 90.0f;
 constexpr float kPortraitWidth = 80.0f;
+// From the portrait's centre to the start of the text.
+constexpr float kTextOffset = 50.0f;
 constexpr float kTextFontSize = 30.0f;
 constexpr float kButtonFontSize = 40.0f;
 constexpr float kButtonHeight = 60.0f;
@@ -71,11 +73,15 @@ engine::Node* makePortrait(const InviteDisplayInfo& info, float x) {
 engine::Node* makeTextLine(const std::string& name, float x) {
     engine::Node* line = engine::Node::create();
     line->setPositionX(x);
+    struct Part {
+        std::string text;
+        engine::Color4B color;
+    };
+    const Part parts[] = {{"Player ", engine::Color4B::WHITE},
+                          {name, kGreen},
+                          {" invite you to his team, agree?", engine::Color4B::WHITE}};
     float left = 0.0f;
-    for (const auto& [text, color] :
-         {std::pair<std::string, engine::Color4B>{"Player ", engine::Color4B::WHITE},
-          {name, kGreen},
-          {" invite you to his team, agree?", engine::Color4B::WHITE}}) {
+    for (const auto& [text, color] : parts) {
         engine::Label* label = systemLabel(text, kTextFontSize);
         label->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         label->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
@@ -218,7 +224,7 @@ engine::Node* InviteManager::getDisplayNode(const InviteDisplayInfo& info) {
 
     const float portraitX = (kMargin - window.width / 2) + kPortraitFrameSide / 2;
     banner->addChild(makePortrait(info, portraitX));
-    banner->addChild(makeTextLine(info.name, portraitX + kBackgroundOverhang * 5));
+    banner->addChild(makeTextLine(info.name, portraitX + kTextOffset));
 
     engine::Node* buttons = engine::Node::create();
     buttons->setPositionX(window.width / 2 - kMargin);
