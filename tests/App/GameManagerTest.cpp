@@ -150,13 +150,16 @@ TEST_F(GameManagerTest, AMissingSlotIsNullAndTakesNothing) {
 }
 
 TEST_F(GameManagerTest, OverlaysOutliveEveryScreenChangeAboveTheScreen) {
+    InviteManager& invitations = ISingleton<InviteManager>::instance();
+    invitations.rebuild();
     engine::Node* toast = engine::Node::create();
     screens().addSceneBySlot(SceneSlot::OVERLAY, toast, false);
     for (const Change& change : kChanges) {
         (screens().*change.operation)();
         endFrame();
     }
-    EXPECT_EQ(slot(SceneSlot::OVERLAY)->getChildren(), std::vector<engine::Node*>{toast});
+    EXPECT_EQ(slot(SceneSlot::OVERLAY)->getChildren(),
+              (std::vector<engine::Node*>{invitations.getContainer(), toast}));
     EXPECT_TRUE(toast->isRunning());
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), screens().getRootScene());
     const auto& slots = screens().getRootScene()->getChildren();
