@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Data/GameConfig.h"
-#include "HubFixture.h"
+#include "DeviceFixture.h"
 #include "Platform/JniController.h"
 #include "UI/LoadingLayer.h"
 #include "UI/LoadingScene.h"
@@ -22,7 +22,6 @@ namespace {
 
 using TaskId = LoadingLayer::TaskId;
 
-constexpr float kFrame = 1.0f / 60;
 // The bar's first value with a server named at once, and where its creep stops.
 constexpr float kNetworkStarted = 50.4f;
 constexpr float kCreepEnd = 95.2f;
@@ -30,14 +29,13 @@ constexpr float kCreepEnd = 95.2f;
 const GameConfig& config() { return GameConfig::instance(); }
 engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
 
-class LoadingSceneTest : public HubFixture {
+class LoadingSceneTest : public DeviceFixture {
 protected:
+    // A wide device: the window is wider than the design.
+    LoadingSceneTest() : DeviceFixture({1920, 1080}) {}
+
     void SetUp() override {
-        HubFixture::SetUp();
-        // A wide device: the window is wider than the design.
-        engine::GLView* view = engine::GLView::createWithFrameSize("device", {1920, 1080});
-        view->setDesignResolutionSize(852, 640, engine::ResolutionPolicy::FIXED_HEIGHT);
-        engine::Director::getInstance()->setOpenGLView(view);
+        DeviceFixture::SetUp();
         store().setIntegerForKey(config()._userReferenceKey.loginTimes.c_str(), 0);
         store().setStringForKey(config()._userReferenceKey.debugIpAddress.c_str(), "");
         recordOpening(GameManager::Screen::Guide, "tutorial");
@@ -53,20 +51,10 @@ protected:
         return layer_.get();
     }
 
-    static void frame() { engine::Director::getInstance()->step(kFrame); }
     float shown() const { return layer_->getProgressBar()->getPercentage(); }
     static void logIn() { status().onServerLogined(); }
 
-    std::vector<std::string> opened_;
     CCSafeObject<LoadingLayer> layer_;
-
-private:
-    void recordOpening(GameManager::Screen screen, const std::string& name) {
-        screens().setScreenFactory(screen, [this, name] {
-            opened_.push_back(name);
-            return engine::Node::create();
-        });
-    }
 };
 
 TEST_F(LoadingSceneTest,
