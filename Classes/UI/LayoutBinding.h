@@ -99,3 +99,26 @@ engine::Control::Handler resolveLayoutHandler(
     }
     return {};
 }
+
+// The common changes to a bound member, each skipped while the layout has left the member
+// empty (a document that lacks it, or gives a node of another kind). `Member` is either holder.
+template <class Member>
+void setMemberVisible(const Member& member, bool visible) {
+    if (member) {
+        member->setVisible(visible);
+    }
+}
+
+template <class Member>
+void setMemberText(const Member& label, const std::string& text) {
+    if (label) {
+        label->setString(text);
+    }
+}
+
+template <class Member, class Color>
+void setMemberTextColor(const Member& label, const Color& color) {
+    if (label) {
+        label->setTextColor(color);
+    }
+}
