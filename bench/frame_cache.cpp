@@ -14,36 +14,22 @@
 
 #include "Data/CoordinateConverter.h"
 #include "Data/FrameCacheManager.h"
-#include "support/AllocationCounter.h"
+#include "FloorComparison.h"
 #include "support/FrameCacheInspector.h"
 #include "support/RandomWorld.h"
-
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using floor_comparison::compareWithFloor;
 
 const engine::Size kVisible{852, 640};
-
-RandomWorld::Shape busyWorld(bool movesOnly) {
-    RandomWorld::Shape shape;
-    shape.snacks = 2000;
-    shape.viruses = 100;
-    shape.balls = 296;
-    shape.selfBalls = 4;
-    shape.changes = 50;
-    shape.movesOnly = movesOnly;
-    return shape;
-}
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A cache in a running game: the world's first sync, then a second of syncs that the clock
 // plays, so that every map and the current frame have grown.
 struct Game {
-    explicit Game(bool movesOnly) : world(1, busyWorld(movesOnly)), cache(kVisible, geometry) {
+    explicit Game(bool movesOnly)
+        : world(1, RandomWorld::busyBattle(movesOnly)), cache(kVisible, geometry) {
         cache.setSelfId(RandomWorld::selfId);
         cache.onAppEnterForeground();
         cache.onFrameData(world.first(), false);
@@ -68,54 +54,6 @@ std::shared_ptr<client::data_frame> copyMaps(const client::data_frame& base) {
     snapshot->self_balls = base.self_balls;
     snapshot->ranks = base.ranks;
     return snapshot;
-}
-
-// Time and allocations of one side of a comparison, summed over the iterations.
-class Measured {
-public:
-    // Runs `work` and returns its seconds.
-    template <class Work>
-    double run(Work&& work) {
-        allocations_.begin();
-        const Clock::time_point start = Clock::now();
-        work();
-        const double seconds = secondsSince(start);
-        allocations_.end();
-        seconds_ += seconds;
-        return seconds;
-    }
-    double seconds() const { return seconds_; }
-    double allocations() const { return static_cast<double>(allocations_.counted()); }
-
-private:
-    LoopAllocations allocations_;
-    double seconds_ = 0;
-};
-
-// Each iteration times the work and its floor, alternating which goes first so that neither
-// always finds the other's data in the processor's cache; the benchmark's time is the work's.
-template <class Prepare, class Work, class Floor>
-void compareWithFloor(benchmark::State& state, const char* per, Prepare prepare, Work work,
-                      Floor floor) {
-    Measured measuredWork;
-    Measured measuredFloor;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        prepare();
-        if (floorFirst) {
-            measuredFloor.run(floor);
-        }
-        state.SetIterationTime(measuredWork.run(work));
-        if (!floorFirst) {
-            measuredFloor.run(floor);
-        }
-        floorFirst = !floorFirst;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["floor_us"] = measuredFloor.seconds() / iterations * 1e6;
-    state.counters["time/floor"] = measuredWork.seconds() / measuredFloor.seconds();
-    state.counters[std::string("allocs/") + per] = measuredWork.allocations() / iterations;
-    state.counters[std::string("floor_allocs/") + per] = measuredFloor.allocations() / iterations;
 }
 
 void OnFrameDataPerSync(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 #include "Data/DcdManager.h"
 #include "Data/GameConfig.h"
+#include "LogPoint.h"
 #include "UI/ColorUtil.h"
 #include "UI/RandomName.h"
 #include "UI/SkinManager.h"
@@ -251,8 +252,9 @@ void AccountDataManager::onLoginAccount(const game::s2c_login_account& answer) {
         updateAccount(answer.info);
     }
     // The store keeps both in memory until a flush: an app killed before would log in without
-    // its token next time. The login's telemetry record is posted after this, unlocked too.
+    // its token next time.
     store.flush();
+    LogPoint::GetSingle().getParamString("LOGIN", "");
 }
 
 void AccountDataManager::updateAccount(const game::account_info& info) {

@@ -3,19 +3,11 @@
 
 #include <cstring>
 
+#include "Server/FrameHeader.h"
 #include "Server/IDataReceiver.h"
 #include "Server/MessageTypes.h"
 #include "Server/ServerMessages.h"
 #include "engine/Log.h"
-
-namespace {
-
-// A header is always written with both fields present and a one-byte size.
-constexpr std::uint8_t kHeaderTag = 0x03;
-constexpr std::uint32_t kMinHeaderLength = 4;
-constexpr std::uint32_t kMaxHeaderLength = 12;
-
-}  // namespace
 
 // The persistent record of each server message kind: every message of a kind is decoded into
 // the same object.
@@ -119,32 +111,21 @@ bool MessageData::decode() {
 }
 
 bool MessageData::decodeHeader() {
-    const std::uint8_t* frame = data();
-    // Checked before the whole header is in, so that garbage closes the stream at once.
-    if (frame[0] != kHeaderTag ||
-        (_pending >= 2 && (frame[1] < kMinHeaderLength || frame[1] > kMaxHeaderLength))) {
-        engine::log("malformed header in MessageData::decodeHeader()");
-        return breakStream();
-    }
-    adata::zero_copy_buffer stream;
-    stream.set_read(frame, _pending);
     game::msg_header& header = *_header;
-    adata::reset(header);
-    adata::read(stream, header);
-    if (stream.overrun() != adata::no_overrun && _pending < kMaxHeaderLength) {
-        return false;
-    }
-    // Only the minimal form tells where the body starts.
-    const std::size_t headerLength = adata::size_of(header);
-    if (!stream.good() || stream.read_length() != headerLength || frame[1] != headerLength) {
-        engine::log("malformed header in MessageData::decodeHeader()");
-        return breakStream();
-    }
-    const std::uint64_t frameLength = std::uint64_t{headerLength} + header.len;
-    if (frameLength > kBufferSize) {
-        engine::log("frame of %llu bytes is longer than the buffer in MessageData::decodeHeader()",
-                    static_cast<unsigned long long>(frameLength));
-        return breakStream();
+    std::size_t headerLength = 0;
+    switch (readFrameHeader(data(), _pending, kBufferSize, header, headerLength)) {
+        case FrameHeaderRead::Incomplete:
+            return false;
+        case FrameHeaderRead::Malformed:
+            engine::log("malformed header in MessageData::decodeHeader()");
+            return breakStream();
+        case FrameHeaderRead::TooLong:
+            engine::log(
+                "frame of %llu bytes is longer than the buffer in MessageData::decodeHeader()",
+                static_cast<unsigned long long>(std::uint64_t{headerLength} + header.len));
+            return breakStream();
+        case FrameHeaderRead::Complete:
+            break;
     }
     if (!game::message_type::is_server_message(header.type)) {
         engine::log("incorrect data type in MessageData::decodeHeader()");

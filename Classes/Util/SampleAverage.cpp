@@ -5,25 +5,30 @@ constexpr unsigned kSmallestWindow = 2;
 }
 
 SampleAverage::SampleAverage(unsigned windowSize)
-    : capacity(windowSize < kSmallestWindow ? kSmallestWindow : windowSize) {}
+    : ring((windowSize < kSmallestWindow ? kSmallestWindow : windowSize) - 1) {}
 
 void SampleAverage::addNew(double sample) {
-    if (samples.size() + 1 == capacity) {
-        sum -= samples.front();
-        samples.pop_front();
+    const auto slots = static_cast<unsigned>(ring.size());
+    if (count == slots) {
+        sum -= ring[oldest];
+        ring[oldest] = sample;
+        oldest = (oldest + 1) % slots;
+    } else {
+        ring[(oldest + count) % slots] = sample;
+        ++count;
     }
-    samples.push_back(sample);
     sum += sample;
 }
 
 double SampleAverage::getAverage() const {
-    if (samples.empty()) {
+    if (count == 0) {
         return 0.0;
     }
-    return sum / static_cast<double>(samples.size());
+    return sum / static_cast<double>(count);
 }
 
 void SampleAverage::reset() {
-    samples.clear();
+    oldest = 0;
+    count = 0;
     sum = 0.0;
 }

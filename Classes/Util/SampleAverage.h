@@ -1,7 +1,9 @@
-// Mean of the most recent samples in a short window (frame times, ball directions).
+// Mean of the most recent samples in a short window (frame times, ball directions). The
+// samples sit in a ring allocated once, at construction: adding one never allocates, which the
+// per-frame callers rely on.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 class SampleAverage {
 public:
@@ -13,11 +15,13 @@ public:
     // 0.0 while no sample is held.
     double getAverage() const;
     void reset();
-    unsigned size() const { return static_cast<unsigned>(samples.size()); }
+    unsigned size() const { return count; }
 
 private:
-    std::deque<double> samples;
-    unsigned capacity;
+    // windowSize - 1 slots; the oldest held sample at `oldest`.
+    std::vector<double> ring;
+    unsigned oldest = 0;
+    unsigned count = 0;
     // Kept incrementally, never recomputed, so it carries the rounding of every step since
     // the last reset.
     double sum = 0.0;

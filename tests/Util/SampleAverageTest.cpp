@@ -22,6 +22,19 @@ TEST(SampleAverage, WindowOfTenHoldsNineSamples) {
     EXPECT_DOUBLE_EQ(average.getAverage(), 6.0);  // mean of 2..10
 }
 
+TEST(SampleAverage, KeepsTheNewestSamplesThroughManyTurnsOfTheWindow) {
+    SampleAverage average(10);
+    for (int i = 1; i <= 100; ++i) {
+        average.addNew(i);
+    }
+    EXPECT_EQ(average.size(), 9u);
+    EXPECT_DOUBLE_EQ(average.getAverage(), 96.0);  // mean of 92..100
+    average.reset();
+    average.addNew(4);
+    average.addNew(8);
+    EXPECT_DOUBLE_EQ(average.getAverage(), 6.0);
+}
+
 TEST(SampleAverage, ResetStartsANewWindow) {
     SampleAverage average;
     average.addNew(100);

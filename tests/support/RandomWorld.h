@@ -24,6 +24,19 @@ public:
     };
     static constexpr std::uint32_t selfId = 7;
 
+    // The benchmarks' busy battle: 2,000 pellets, 100 viruses, 296 balls and 4 own balls, about
+    // 50 changes per sync.
+    static Shape busyBattle(bool movesOnly) {
+        Shape shape;
+        shape.snacks = 2000;
+        shape.viruses = 100;
+        shape.balls = 296;
+        shape.selfBalls = 4;
+        shape.changes = 50;
+        shape.movesOnly = movesOnly;
+        return shape;
+    }
+
     RandomWorld(unsigned start, const Shape& shape) : random_(start), shape_(shape) {}
 
     game::s2c_map_sync first() {

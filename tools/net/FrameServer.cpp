@@ -7,6 +7,7 @@
 #include <asio/write.hpp>
 #include <utility>
 
+#include "Server/FrameHeader.h"
 #include "Server/MessageData.h"
 #include "Server/MessageHeader.h"
 #include "Server/adata.h"
@@ -15,38 +16,6 @@
 namespace {
 
 using asio::ip::tcp;
-
-// A header is written with both fields present and a one-byte size: 03, size, `len`, `type`.
-constexpr std::uint8_t kHeaderTag = 0x03;
-constexpr std::size_t kMinHeaderLength = 4;
-constexpr std::size_t kMaxHeaderLength = 12;
-
-enum class HeaderRead { Complete, Incomplete, Malformed };
-
-// Only the minimal form tells where the body starts, and a frame never exceeds the client's
-// frame buffer, so anything else is refused before its body is waited for.
-HeaderRead readHeader(const std::uint8_t* bytes, std::size_t available, game::msg_header& header,
-                      std::size_t& headerLength) {
-    if (available == 0) {
-        return HeaderRead::Incomplete;
-    }
-    if (bytes[0] != kHeaderTag ||
-        (available >= 2 && (bytes[1] < kMinHeaderLength || bytes[1] > kMaxHeaderLength))) {
-        return HeaderRead::Malformed;
-    }
-    adata::zero_copy_buffer stream;
-    stream.set_read(bytes, available);
-    adata::read(stream, header);
-    if (stream.overrun() != adata::no_overrun && available < kMaxHeaderLength) {
-        return HeaderRead::Incomplete;
-    }
-    headerLength = adata::size_of(header);
-    if (!stream.good() || stream.read_length() != headerLength || bytes[1] != headerLength ||
-        headerLength + header.len > MessageData::kBufferSize) {
-        return HeaderRead::Malformed;
-    }
-    return HeaderRead::Complete;
-}
 
 }  // namespace
 
@@ -177,15 +146,16 @@ void FrameConnection::cutFrames() {
         const std::size_t available = _inbox.size() - start;
         game::msg_header header;
         std::size_t headerLength = 0;
-        const HeaderRead status = readHeader(frame, available, header, headerLength);
-        if (status == HeaderRead::Malformed) {
+        const FrameHeaderRead status =
+            readFrameHeader(frame, available, MessageData::kBufferSize, header, headerLength);
+        if (status == FrameHeaderRead::Malformed || status == FrameHeaderRead::TooLong) {
             engine::log("connection %llu sent a malformed frame header: closing",
                         static_cast<unsigned long long>(_number));
             close();
             return;
         }
         const std::size_t length = headerLength + header.len;
-        if (status == HeaderRead::Incomplete || available < length) {
+        if (status == FrameHeaderRead::Incomplete || available < length) {
             break;
         }
         if (_listener != nullptr) {

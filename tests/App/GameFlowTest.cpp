@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HubFixture.h"
+#include "Server/MessageTypes.h"
+#include "UI/LoginScene.h"
+#include "UI/RankLayer.h"
+#include "UI/WorldScene.h"
+#include "support/ManualClock.h"
+#include "support/MapSyncBuilder.h"
+
+namespace {
+
+namespace type = game::message_type;
+
+const std::string kMainMusic = "sounds/background/bgm_default_main.mp3";
+
+game::s2c_new_game newGameMessage() {
+    game::s2c_new_game message;
+    message.time_left = 120;
+    message.map_w = 6000;
+    message.map_h = 6000;
+    message.self = game::player_info{7, "me", 0, {}};
+    message.info = MapSyncBuilder(1000).weight(10);
+    return message;
+}
+
+using GameFlowTest = HubFixture;
+
+TEST_F(GameFlowTest, TheBattleScreenAsksTheHubForAGame) {
+    ASSERT_TRUE(hub().start());
+    screens().onGameStart();
+    EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
+    EXPECT_TRUE(status().running());
+    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+
+    screens().onGameEnd();
+    EXPECT_TRUE(status().stopped());
+    EXPECT_FALSE(status().waiting4endGame()) << "the result screen leaves the game idle";
+}
+
+TEST_F(GameFlowTest, ATeamStartFromTheServerOpensTheBattleOnTheNextTick) {
+    ASSERT_TRUE(hub().start());
+    screens().onLoadingFinished();
+    receive([](DataManager& hub) { hub.onTeamStart({}); });
+    EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr) << "nothing before the tick";
+
+    hub().onInterval(0.016f);
+    EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
+    EXPECT_FALSE(status().waiting4teamStart());
+    EXPECT_FALSE(screens().isInvitationShown());
+    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    hub().onInterval(0.016f);
+    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u) << "once";
+}
+
+TEST_F(GameFlowTest, LeavingABattleTellsTheServerAndReturnsToTheLobby) {
+    ASSERT_TRUE(hub().start());
+    screens().onGameStart();
+    const game::s2c_new_game message = newGameMessage();
+    receive([&](DataManager& hub) { hub.onNewGame(message); });
+    ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
+    freshStage();
+
+    hub().onGameExit();
+    EXPECT_TRUE(status().stopped());
+    EXPECT_EQ(stub().requestTypes().back(), type::c2s_end_game);
+    EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
+    EXPECT_EQ(musicPlayed(), std::vector<std::string>{kMainMusic});
+    EXPECT_TRUE(screens().isInvitationShown());
+    const FrameCacheManager::Reader reader(hub()._frameCacheManager);
+    EXPECT_EQ(reader.worldSize(), engine::Size(0, 0)) << "the hub was reset";
+}
+
+TEST_F(GameFlowTest, AnUnansweredAccountRefreshStillEndsTheGameWithoutAGain) {
+    ManualClock clock(1'700'000'000'000);
+    ASSERT_TRUE(hub().start());
+    screens().onGameStart();
+    const game::s2c_new_game message = newGameMessage();
+    receive([&](DataManager& hub) { hub.onNewGame(message); });
+    ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
+
+    game::s2c_end_game end;
+    end.rank.resize(2);
+    receive([&](DataManager& hub) { hub.onEndGame(end); });
+    EXPECT_EQ(requestsOf(type::c2s_account_info), 1u) << "the refresh of the own account";
+    hub().onInterval(0.5f);
+    EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr) << "still waiting";
+
+    clock.advance(30'001);
+    hub().onInterval(0.5f);
+    engine::Node* shown = currentScreen();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<RankLayer*>(shown->getChildren().front()), nullptr);
+    EXPECT_TRUE(status().stopped());
+    EXPECT_FALSE(status().waiting4endGame());
+    EXPECT_EQ(hub()._battleResultManager.getGainExp(), 0);
+    EXPECT_EQ(hub()._battleResultManager.getResult().rank.size(), 2u);
+}
+
+}  // namespace
