@@ -24,7 +24,7 @@ protected:
         LobbyFixture::SetUp();
         cell_ = RankListCell::create();
         ASSERT_NE(cell_, nullptr);
-        scene()->addChild(cell_);
+        stage()->addChild(cell_);
     }
 
     RankListCell* cell_ = nullptr;
