@@ -22,30 +22,19 @@ std::string shownName(const game::rank_item_ex& entry) {
 
 void fillRankRow(const RankRowWidgets& row, const game::rank_item_ex& entry) {
     const bool medal = isMedalPlace(entry.rank);
-    if (row.place) {
-        row.place->setVisible(!medal);
-        if (!medal) {
-            row.place->setString(std::to_string(entry.rank));
-        }
+    setMemberVisible(row.place, !medal);
+    setMemberVisible(row.medal, medal);
+    if (medal && row.medal) {
+        row.medal->setSpriteFrame("icon_" + std::to_string(entry.rank) + ".png");
+    } else {
+        setMemberText(row.place, std::to_string(entry.rank));
     }
-    if (row.medal) {
-        row.medal->setVisible(medal);
-        if (medal) {
-            row.medal->setSpriteFrame("icon_" + std::to_string(entry.rank) + ".png");
-        }
-    }
-    if (row.name) {
-        row.name->setString(shownName(entry));
-    }
-    if (row.weight) {
-        std::string unit;
-        std::string number;
-        ControlUtil::getUnitFormat(entry.weight, unit, number, true);
-        row.weight->setString(number + unit);
-    }
-    if (row.kills) {
-        row.kills->setString(std::to_string(entry.kill));
-    }
+    setMemberText(row.name, shownName(entry));
+    std::string unit;
+    std::string number;
+    ControlUtil::getUnitFormat(entry.weight, unit, number, true);
+    setMemberText(row.weight, number + unit);
+    setMemberText(row.kills, std::to_string(entry.kill));
 }
 
 RankListCell* RankListCell::create() {
