@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/FrameCacheInspector.h"
 #include "support/SettledGameStatus.h"
 
 void HubFixture::SetUp() {
@@ -11,6 +12,7 @@ void HubFixture::SetUp() {
     hub()._serverSelector = nullptr;
     settleGameStatus(status());
     hub().reset();
+    FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
     hub().onAppEnterForeground();
     hub().setConnectionFactory(connections_.factory());
 }
