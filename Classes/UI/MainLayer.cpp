@@ -6,6 +6,7 @@
 #include "Data/LocaleManager.h"
 #include "Data/TeamInfo.h"
 #include "GameManager.h"
+#include "UI/AlertPop.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
 #include "UI/ListCell.h"
@@ -137,6 +138,7 @@ void MainLayer::updateServerDropList() {
 
 void MainLayer::editBoxReturn(engine::EditBox* box) {
     if (!ControlUtil::checkPlayerName(box->getText())) {
+        AlertPop::instance().show(lang("empty_name"), kToastSeconds);
         box->setText(randomName());
     }
     engine::log("the text = %s", box->getText().c_str());

@@ -5,6 +5,7 @@
 #include "Data/DataManager.h"
 #include "Data/GameConfig.h"
 #include "Data/LocaleManager.h"
+#include "UI/AlertPop.h"
 #include "UI/LayoutBinding.h"
 #include "UI/SignRwdCell.h"
 #include "engine/Director.h"
@@ -104,6 +105,9 @@ void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
     if (m_rwdBtn) {
         m_rwdBtn->setEnabled(false);
     }
+    const std::string amount = std::to_string(rowOf(static_cast<unsigned>(_cellCount)).amount);
+    AlertPop::instance().show(
+        LocaleManager::instance().getTextWithParam("you_receive_rwd", {amount}), kToastSeconds);
 }
 
 engine::Control::Handler SignRwdView::onResolveControlSelector(engine::Ref* target,

@@ -15,6 +15,7 @@
 class SignRwdView : public BaseCCBLayer {
 public:
     static constexpr unsigned kDays = 7;
+    static constexpr float kToastSeconds = 1.0f;
 
     // Null when the dialog cannot be made.
     static SignRwdView* create();

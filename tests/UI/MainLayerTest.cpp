@@ -83,7 +83,7 @@ TEST_F(MainLayerTest, TheBoxShowsTheAccountsNameOrARandomOne) {
     EXPECT_TRUE(ControlUtil::checkPlayerName(panel->m_editBox->getText()));
 }
 
-TEST_F(MainLayerTest, ABlankNameIsReplacedByARandomOne) {
+TEST_F(MainLayerTest, ABlankNameIsReplacedByARandomOneAfterAToastOfTwoSeconds) {
     MainLayer* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     engine::EditBox* box = panel->m_editBox;
@@ -95,9 +95,18 @@ TEST_F(MainLayerTest, ABlankNameIsReplacedByARandomOne) {
     EXPECT_TRUE(log.contains("the text = " + box->getText()));
     EXPECT_NE(ownName(), box->getText()) << "the name is stored only by the start buttons";
 
+    step(0.1f);
+    EXPECT_EQ(toastText(), lang("empty_name"));
+    step(0.1f, 18);
+    EXPECT_EQ(toastText(), lang("empty_name"));
+    step(0.1f, 2);
+    EXPECT_EQ(toastText(), "");
+
     box->setText("Bo");
     box->pressReturn();
+    step(0.1f);
     EXPECT_EQ(box->getText(), "Bo");
+    EXPECT_EQ(toastText(), "") << "a good name raises no toast";
 }
 
 TEST_F(MainLayerTest, TheBoxKeepsEightTypedCharactersAndTheRandomButtonReplacesThem) {

@@ -1,5 +1,5 @@
 // The daily sign-in dialog over a week of claims: which days show as claimed, claimable or to
-// come, the claim button and the "isSigned" notice.
+// come, the claim button, the reward toast and the "isSigned" notice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,7 +56,7 @@ struct Case {
     const char* before;
     bool claim;
     const char* after;
-    // The amount the claim grants; null when it grants nothing.
+    // The amount the toast names; null when there is no toast.
     const char* toastAmount;
 };
 
@@ -110,11 +110,15 @@ protected:
         ASSERT_TRUE(GameConfig::instance().dailySignTreasure.init());
     }
 
+    static std::string toastFor(const char* amount) {
+        return LocaleManager::instance().getTextWithParam("you_receive_rwd", {amount});
+    }
+
     const ManualClock clock_{kNoon};
     int signedNotices_ = 0;
 };
 
-TEST_F(SignRwdViewTest, CellsButtonAndNoticeFollowTheClaimsOfTheWeek) {
+TEST_F(SignRwdViewTest, CellsButtonToastAndNoticeFollowTheClaimsOfTheWeek) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         loadSignTable(c.table);
@@ -132,9 +136,15 @@ TEST_F(SignRwdViewTest, CellsButtonAndNoticeFollowTheClaimsOfTheWeek) {
         }
         const bool granted = c.toastAmount != nullptr;
         EXPECT_EQ(signedNotices_, granted ? 1 : 0);
+        step(0.1f);
+        EXPECT_EQ(toastText(), granted ? toastFor(c.toastAmount) : "");
         if (granted) {
             EXPECT_FALSE(view->m_rwdBtn->isEnabled());
             EXPECT_EQ(view->m_rwdBtn->getCurrentTitle(), lang("received"));
+            step(0.1f, 8);
+            EXPECT_EQ(toastText(), toastFor(c.toastAmount)) << "at 0.9 s";
+            step(0.1f, 2);
+            EXPECT_EQ(toastText(), "") << "at 1.1 s";
             SignRwdView* reopened = SignRwdView::create();
             ASSERT_NE(reopened, nullptr);
             EXPECT_EQ(statesOf(*reopened), c.after) << "reopened on the same day";

@@ -1,6 +1,7 @@
 #include "support/LobbyFixture.h"
 
 #include "Data/GameConfig.h"
+#include "UI/AlertPop.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Label.h"
@@ -29,9 +30,11 @@ void LobbyFixture::SetUp() {
     giveOwnAccount(AccountInfo());
     hub()._battleResultManager.reset();
     hub()._battleResultManager.setImprovement(AccountInfo(), AccountInfo());
+    AlertPop::instance().clear();
 }
 
 void LobbyFixture::TearDown() {
+    AlertPop::instance().clear();
     hub().stop();
     hub().setConnectionFactory(nullptr);
     settleGameStatus(hub()._gameStatus);

@@ -1,8 +1,8 @@
 // The lobby screens as a test finds them: the screen switcher's root scene on a fresh director
 // with empty slots and a view of 852 x 640 design points at a fixed height, the sprite frames the
 // screens show (the player skins' atlas and the lobby's own), the shipped configuration tables, the
-// data hub logged out with no game, no result and an own account of nothing but zeros; a hub that
-// starts makes a FakeServerStub connection.
+// data hub logged out with no game, no result, no toast and an own account of nothing but zeros; a
+// hub that starts makes a FakeServerStub connection.
 #pragma once
 
 #include <string>
