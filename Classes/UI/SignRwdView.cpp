@@ -23,7 +23,10 @@ AccountDataManager& account() { return DataManager::instance()._accountDataManag
 
 // The account keeps counting claims past the first week and grants day (claims mod 7) + 1, so
 // the cells follow that day rather than the whole count.
-int dayOfWeek(int count) { return count <= 0 ? count : (count - 1) % SignRwdView::kDays + 1; }
+int dayOfWeek(int count) {
+    constexpr int week = static_cast<int>(SignRwdView::kDays);
+    return count <= 0 ? count : (count - 1) % week + 1;
+}
 
 }  // namespace
 
@@ -54,8 +57,8 @@ bool SignRwdView::init() {
 void SignRwdView::onEnter() {
     _touchListener = engine::EventListenerTouchOneByOne::create();
     _touchListener->setSwallowTouches(true);
+    // Claims every touch, so nothing below the dialog hears one.
     _touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    _touchListener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         _touchListener.get(), this);
     BaseCCBLayer::onEnter();
