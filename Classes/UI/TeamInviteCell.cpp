@@ -7,7 +7,6 @@
 #include "UI/BaseCCBLayer.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
-#include "UI/LayoutMemberChanges.h"
 #include "UI/PortraitIcon.h"
 #include "UI/TeamInviteView.h"
 #include "engine/Log.h"

@@ -7,7 +7,6 @@
 #include "Data/LocaleManager.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
-#include "UI/LayoutMemberChanges.h"
 #include "UI/LoadingPop.h"
 #include "UI/TeamInviteCell.h"
 

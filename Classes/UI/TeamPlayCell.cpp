@@ -9,11 +9,9 @@
 #include "UI/BaseCCBLayer.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
-#include "UI/LayoutMemberChanges.h"
 #include "UI/PortraitIcon.h"
 #include "UI/RandomName.h"
 #include "UI/TeamPlayView.h"
-#include "engine/Log.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -54,16 +52,7 @@ bool TeamPlayCell::onAssignCCBMemberVariable(engine::Ref* target, const std::str
     if (target != static_cast<engine::Ref*>(this)) {
         return false;
     }
-    const LayoutBindingSite site{kBindingSource, __func__, __LINE__};
-    if (memberName == "m_editBox") {
-        // Owned by the row's own tree, so not retained.
-        m_editBox = dynamic_cast<engine::EditBox*>(node);
-        if (!m_editBox) {
-            engine::log("%s function:%s line:%d", site.file, site.function, site.line);
-        }
-        return true;
-    }
-    return bindLayoutMember(site, memberName, node,
+    return bindLayoutMember(LayoutBindingSite{kBindingSource, __func__, __LINE__}, memberName, node,
                             {{"m_headIcon", m_headIcon},
                              {"m_sexIcon", m_sexIcon},
                              {"m_btnIcon", m_btnIcon},
@@ -71,7 +60,8 @@ bool TeamPlayCell::onAssignCCBMemberVariable(engine::Ref* target, const std::str
                              {"m_tipLabel", m_tipLabel},
                              {"m_nickName", m_nickName},
                              {"m_editNickName", m_editNickName},
-                             {"m_extBtn", m_extBtn}});
+                             {"m_extBtn", m_extBtn},
+                             {"m_editBox", m_editBox}});
 }
 
 void TeamPlayCell::setData(game::account_info_main member, std::uint64_t leader, TeamPlayView* view,

@@ -5,7 +5,6 @@
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
 #include "UI/LayoutBinding.h"
-#include "UI/LayoutMemberChanges.h"
 
 namespace {
 

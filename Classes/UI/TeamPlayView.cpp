@@ -10,7 +10,6 @@
 #include "UI/AlertPop.h"
 #include "UI/InviteManager.h"
 #include "UI/LayoutBinding.h"
-#include "UI/LayoutMemberChanges.h"
 #include "UI/LoginScene.h"
 #include "UI/TeamInviteView.h"
 #include "UI/TeamPlayCell.h"
