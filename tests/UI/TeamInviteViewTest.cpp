@@ -15,7 +15,6 @@
 #include "UI/TeamInviteCell.h"
 #include "UI/TeamInviteView.h"
 #include "UI/TeamPlayView.h"
-#include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
@@ -25,11 +24,6 @@ namespace {
 namespace type = game::message_type;
 
 constexpr std::uint64_t kSelf = 9;
-
-bool shows(const engine::Sprite* sprite, const std::string& frame) {
-    return sprite->isFrameDisplayed(
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
-}
 
 class TeamInviteViewTest : public TeamFixture {
 protected:
@@ -63,7 +57,7 @@ protected:
         for (const game::account_info_main& record : players) {
             list.list.push_back(record.uid);
         }
-        receive([&](DataManager& hub) { hub.onFoundOnlineUser(list); });
+        hub().onFoundOnlineUser(list);
         answerAccounts(players);
         deliver();
     }
@@ -125,9 +119,7 @@ TEST_F(TeamInviteViewTest, InputStaysOffUntilTheListArrives) {
 TEST_F(TeamInviteViewTest, LeavingTheStageWithAListAwaitedGivesInputBack) {
     openDialog();
     ASSERT_FALSE(inputEnabled());
-    game::s2c_team_error error;
-    error.error = 1;
-    receive([&](DataManager& hub) { hub.onTeamError(error); });
+    serveTeamError(1);
     deliver();
     EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
     EXPECT_TRUE(inputEnabled());
@@ -265,9 +257,7 @@ TEST_F(TeamInviteViewTest, WithTheLobbyBelowTheHubTicksTwiceAsOften) {
     auto errorsPerFrame = [&] {
         framesDelivered.clear();
         for (frame = 0; frame < 4; ++frame) {
-            game::s2c_team_error error;
-            error.error = 2;
-            receive([&](DataManager& hub) { hub.onTeamError(error); });
+            serveTeamError(2);
             frames(1);
         }
         return framesDelivered.size();

@@ -66,19 +66,10 @@ protected:
 
     // The team server answers the last accept with `error`, or with the team when 0.
     void answerAccept(std::uint32_t error) {
-        const std::uint64_t token = lastAcceptToken();
         if (error == 0) {
-            game::s2c_team_info team;
-            team.leader_uid = 5;
-            team.name = "Team5";
-            team.token = token;
-            receive([&](DataManager& hub) { hub.onTeamInfo(team); });
-            answerAccounts({player(5, "Ann")});
+            serveTeam(5, {player(5, "Ann")}, lastAcceptToken());
         } else {
-            game::s2c_team_error failure;
-            failure.error = error;
-            failure.token = token;
-            receive([&](DataManager& hub) { hub.onTeamError(failure); });
+            serveTeamError(error, lastAcceptToken());
         }
         deliver();
     }

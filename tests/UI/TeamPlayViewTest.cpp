@@ -64,26 +64,6 @@ protected:
         return depths;
     }
 
-    // The server reports the team as it stands now.
-    void serveTeam(std::uint64_t leader, const std::vector<game::account_info_main>& members) {
-        game::s2c_team_info team;
-        team.leader_uid = leader;
-        team.name = "Team" + std::to_string(leader);
-        for (const game::account_info_main& member : members) {
-            if (member.uid != leader) {
-                team.member.push_back(member.uid);
-            }
-        }
-        receive([&](DataManager& hub) { hub.onTeamInfo(team); });
-        answerAccounts(members);
-        deliver();
-    }
-    void serveError(std::uint32_t code) {
-        game::s2c_team_error error;
-        error.error = code;
-        receive([&](DataManager& hub) { hub.onTeamError(error); });
-        deliver();
-    }
     std::vector<std::string> namesSaved() {
         std::vector<std::string> names;
         for (const auto& update : stub().recordsOf<game::c2s_update_account>()) {
@@ -149,6 +129,7 @@ TEST_F(TeamPlayViewTest, RowsStandBelowTheLeadersRowInListOrder) {
 TEST_F(TeamPlayViewTest, ATeamUpdateFromTheServerRebuildsTheRows) {
     TeamPlayView* view = openOwnTeam();
     serveTeam(kSelf, {player(kSelf, "Me"), player(6, "Bob")});
+    deliver();
     EXPECT_EQ(view->m_teamName->getString(), "Team9(2/5)");
     ASSERT_EQ(rows(view).size(), 2u);
     EXPECT_EQ(rows(view)[1]->m_playerName->getString(), "Bob");
@@ -181,6 +162,7 @@ TEST_F(TeamPlayViewTest, ARebuildClosesThePopupAndTheNextTapOnThatRowOnlyForgets
     tap(rows(view)[1]->m_extBtn.get());
     ASSERT_NE(popup(view), nullptr);
     serveTeam(kSelf, {player(kSelf, "Me"), player(6, "Bob")});
+    deliver();
     EXPECT_EQ(popup(view), nullptr);
     tap(rows(view)[1]->m_extBtn.get());
     EXPECT_EQ(popup(view), nullptr);
@@ -212,7 +194,8 @@ TEST_F(TeamPlayViewTest, TeamErrorsOneAndThreeReturnToTheLobbyAndOthersChangeNot
     for (const Case& c : {Case{1, true}, Case{3, true}, Case{2, false}}) {
         SCOPED_TRACE(c.code);
         TeamPlayView* view = openOwnTeam();
-        serveError(c.code);
+        serveTeamError(c.code);
+        deliver();
         if (c.toLobby) {
             EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
         } else {
@@ -231,7 +214,8 @@ TEST_F(TeamPlayViewTest, ABrokenUpTeamsToastCarriesTheTeamsNameCutAt199Character
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team.size());
         open(TeamInfo{kSelf, c.team, {}});
-        serveError(3);
+        serveTeamError(3);
+        deliver();
         frames(1);
         const std::string toast = toastText();
         EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
@@ -250,7 +234,8 @@ TEST_F(TeamPlayViewTest, TheCutNeverSplitsACharacter) {
         team += "\u961f";
     }
     open(TeamInfo{kSelf, team, {}});
-    serveError(3);
+    serveTeamError(3);
+    deliver();
     frames(1);
     EXPECT_EQ(engine::utf8::length(toastText()), 199u);
 }
@@ -268,7 +253,7 @@ TEST_F(TeamPlayViewTest, TheLobbyPumpsTheHubEveryFrame) {
     game::s2c_team_info team;
     team.leader_uid = kSelf;
     team.name = "Renamed";
-    receive([&](DataManager& hub) { hub.onTeamInfo(team); });
+    hub().onTeamInfo(team);
     answerAccounts({player(kSelf, "Me")});
     frames(2);
     EXPECT_EQ(view->m_teamName->getString(), "Renamed(1/5)");
@@ -298,7 +283,7 @@ TEST_F(TeamPlayViewTest, TheOwnRowsButtonGivesAGeneratedNameStoredOnlyWhileLogge
     for (const bool loggedIn : {true, false}) {
         SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
         if (!loggedIn) {
-            status().onServerDisconnected();
+            hub()._gameStatus.onServerDisconnected();
         }
         stub().clearRequests();
         TeamPlayCell* own = rows(openOwnTeam())[0];
@@ -339,7 +324,9 @@ TEST_F(TeamPlayViewTest, DocumentsWithoutTheMembersLeaveThemAloneAndLogWrongKind
     view->toggleMemberPopup(0, 6);
     view->onInviteClick(nullptr, {});
     serveTeam(5, {player(5, "Ann")});
-    serveError(2);
+    deliver();
+    serveTeamError(2);
+    deliver();
     EXPECT_EQ(currentScreen(), view);
 }
 

@@ -4,9 +4,11 @@
 
 #include "Server/MessageTypes.h"
 #include "TeamFixture.h"
+#include "UI/BgLayer.h"
+#include "UI/LoginScene.h"
+#include "UI/MainLayer.h"
 #include "UI/TeamInviteCell.h"
 #include "UI/TeamInviteView.h"
-#include "UI/TeamPlayCell.h"
 #include "UI/TeamPlayView.h"
 #include "UI/WorldScene.h"
 
@@ -21,20 +23,22 @@ using TeamFlowTest = TeamFixture;
 
 TEST_F(TeamFlowTest, ALeaderCreatesATeamInvitesIsJoinedAndStarts) {
     logIn(player(kLeader, "Lea"));
-    // The hall's team button.
-    hub()._teamDataManager.teamCreate("Lea");
-    screens().addSceneBySlot(SceneSlot::MAIN, TeamPlayView::create(TeamInfo{kLeader, "Lea", {}}),
-                             true);
+    screens().onLoadingFinished();
+    auto* hall = dynamic_cast<LoginScene*>(currentScreen());
+    ASSERT_NE(hall, nullptr);
+    tap(hall->getFrame()->getLoginPanel()->m_teamBtn);
     auto* lobby = dynamic_cast<TeamPlayView*>(currentScreen());
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(requestsOf(type::c2s_team_create), 1u);
+    EXPECT_EQ(lobby->m_teamName->getString(), "Lea(1/5)");
+    EXPECT_FALSE(invites().getDisplayFlag());
 
     tap(lobby->m_inviteBtn.get());
     auto* dialog = dynamic_cast<TeamInviteView*>(lobby->m_showNode->getChildren().at(0));
     ASSERT_NE(dialog, nullptr);
     game::s2c_random_online_list online;
     online.list = {kFriend};
-    receive([&](DataManager& hub) { hub.onFoundOnlineUser(online); });
+    hub().onFoundOnlineUser(online);
     answerAccounts({player(kFriend, "Ann")});
     frames(1);
     auto* row = dynamic_cast<TeamInviteCell*>(dialog->getTableView()->cellAtIndex(0));
@@ -45,12 +49,7 @@ TEST_F(TeamFlowTest, ALeaderCreatesATeamInvitesIsJoinedAndStarts) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].uid, kFriend);
 
-    game::s2c_team_info joined;
-    joined.leader_uid = kLeader;
-    joined.name = "Team9";
-    joined.member = {kFriend};
-    receive([&](DataManager& hub) { hub.onTeamInfo(joined); });
-    answerAccounts({player(kLeader, "Lea"), player(kFriend, "Ann")});
+    serveTeam(kLeader, {player(kLeader, "Lea"), player(kFriend, "Ann")});
     frames(2);
     EXPECT_EQ(lobby->m_teamName->getString(), "Team9(2/5)");
 
@@ -72,13 +71,7 @@ TEST_F(TeamFlowTest, AnInvitedPlayerAcceptsFromTheBannerAndTheServerStartsTheGam
     ASSERT_EQ(accepts.size(), 1u);
     EXPECT_EQ(accepts[0].uid, kLeader);
 
-    game::s2c_team_info joined;
-    joined.leader_uid = kLeader;
-    joined.name = "Team9";
-    joined.member = {kFriend};
-    joined.token = accepts[0].token;
-    receive([&](DataManager& hub) { hub.onTeamInfo(joined); });
-    answerAccounts({player(kLeader, "Lea"), player(kFriend, "Ann")});
+    serveTeam(kLeader, {player(kLeader, "Lea"), player(kFriend, "Ann")}, accepts[0].token);
     deliver();
     auto* lobby = dynamic_cast<TeamPlayView*>(currentScreen());
     ASSERT_NE(lobby, nullptr);
@@ -86,7 +79,7 @@ TEST_F(TeamFlowTest, AnInvitedPlayerAcceptsFromTheBannerAndTheServerStartsTheGam
     EXPECT_FALSE(lobby->m_startBtn->isVisible()) << "only the leader starts";
     EXPECT_EQ(invites().getBanner(), nullptr);
 
-    receive([](DataManager& hub) { hub.onTeamStart({}); });
+    hub().onTeamStart({});
     frames(1);
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
     EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
