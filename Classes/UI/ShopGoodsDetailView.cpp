@@ -1,0 +1,48 @@
+#include "UI/ShopGoodsDetailView.h"
+
+#include <new>
+
+#include "Data/LocaleManager.h"
+#include "UI/ControlUtil.h"
+#include "UI/LayoutBinding.h"
+
+ShopGoodsDetailView* ShopGoodsDetailView::create(MallItem goods) {
+    auto* view = new (std::nothrow) ShopGoodsDetailView();
+    return engine::finishCreate(view, view && view->init(std::move(goods)));
+}
+
+ShopGoodsDetailView::ShopGoodsDetailView()
+    : ShopGoodsView(
+          Settings{"ShopGoodsDetailView", /*swallowsTouches=*/true, /*rebuildsShop=*/true}) {}
+
+bool ShopGoodsDetailView::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void ShopGoodsDetailView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    // Without its panel every touch lands outside, so the view can still be closed.
+    if (ControlUtil::isTouchInside(m_touchBg.get(), touch, 0)) {
+        return;
+    }
+    onCloseLayer();
+    removeFromParent();
+}
+
+bool ShopGoodsDetailView::onAssignCCBMemberVariable(engine::Ref* target,
+                                                    const std::string& memberName,
+                                                    engine::Node* node) {
+    if (target == this &&
+        bindLayoutMember(LAYOUT_BINDING_SITE, memberName, node,
+                         {{"m_touchBg", m_touchBg}, {"m_describe", m_describe}})) {
+        return true;
+    }
+    return ShopGoodsView::onAssignCCBMemberVariable(target, memberName, node);
+}
+
+void ShopGoodsDetailView::setData(const MallItem& goods) {
+    ShopGoodsView::setData(goods);
+    if (m_describe) {
+        m_describe->setString(lang("free_experience"));
+        if (goods.price.pay_point != 0) {
+            m_describe->setVisible(false);
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "UI/ShopGoodsView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Data/DataManager.h"
+#include "Data/LocaleManager.h"
+#include "UI/LayoutBinding.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/NotificationCenter.h"
+
+namespace {
+
+AccountDataManager& account() { return ISingleton<DataManager>::instance()._accountDataManager; }
+
+void post(const char* name) { engine::NotificationCenter::getInstance()->postNotification(name); }
+
+}  // namespace
+
+bool ShopGoodsView::init(MallItem goods) {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    loadCCB(_settings.layoutName, this);
+    _goods = std::move(goods);
+    if (m_goodsIcon) {
+        m_goodsIcon->setVisible(false);
+    }
+    if (m_buy) {
+        m_buy->setTitleForState(lang(_goods.price.pay_point != 0 ? "buy" : "free"),
+                                engine::Control::State::NORMAL);
+        m_buy->setTitleForState(lang("purchased"), engine::Control::State::DISABLED);
+        account().requestProperties([this](const game::s2c_property_info& owned) {
+            const bool bought = std::any_of(
+                owned.list.begin(), owned.list.end(),
+                [this](const game::property_item& item) { return item.id == _goods.id; });
+            if (bought) {
+                m_buy->setEnabled(false);
+            }
+        });
+    }
+    setData(_goods);
+    return true;
+}
+
+void ShopGoodsView::setData(const MallItem& goods) {
+    if (m_goodsName) {
+        m_goodsName->setString(goods.name);
+    }
+    if (m_num) {
+        char price[32];
+        std::snprintf(price, sizeof price, "%lld", static_cast<long long>(goods.price.pay_point));
+        m_num->setString(price);
+    }
+}
+
+void ShopGoodsView::onEnter() {
+    BaseCCBLayer::onEnter();
+    scheduleUpdate();
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->setSwallowTouches(_settings.swallowsTouches);
+    _touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    _touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener.get(), this);
+}
+
+void ShopGoodsView::onExit() {
+    if (_touchListener) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
+            _touchListener.get());
+        _touchListener = nullptr;
+    }
+    unscheduleUpdate();
+    BaseCCBLayer::onExit();
+}
+
+engine::Control::Handler ShopGoodsView::onResolveControlSelector(engine::Ref* target,
+                                                                 const std::string& selectorName) {
+    if (target != this) {
+        return {};
+    }
+    return resolveLayoutHandler(this, selectorName, {{"onBuyClick", &ShopGoodsView::onBuyClick}});
+}
+
+bool ShopGoodsView::onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
+                                              engine::Node* node) {
+    if (target != this) {
+        return false;
+    }
+    return bindLayoutMember(LAYOUT_BINDING_SITE, memberName, node,
+                            {{"m_goodsIcon", m_goodsIcon},
+                             {"m_goodsName", m_goodsName},
+                             {"m_custType", m_custType},
+                             {"m_skinEffect", m_skinEffect},
+                             {"m_num", m_num},
+                             {"m_buy", m_buy}});
+}
+
+void ShopGoodsView::onBuyClick(engine::Ref*, engine::Control::EventType) {
+    game::c2s_buy_item request;
+    request.count = 1;
+    request.token = 0;
+    request.id = _goods.id;
+    request.cost = _goods.price;
+    account().BuyItem(request,
+                      [this](const game::s2c_buy_item& answer) { onPurchaseAnswer(answer.error); });
+}
+
+void ShopGoodsView::onPurchaseAnswer(std::uint32_t error) {
+    if (error == Bought) {
+        post("updateMoney");
+        if (m_buy) {
+            m_buy->setEnabled(false);
+        }
+        if (_settings.rebuildsShop) {
+            post("changeShopView");
+        }
+        return;
+    }
+}

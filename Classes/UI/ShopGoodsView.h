@@ -1,0 +1,72 @@
+// What the shop's goods cell and its detail view share: one goods with its name, price, preview
+// and buy button, bought on the device, and the touch listener that each of them answers in
+// its own way. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "Data/MallList.h"
+#include "UI/BaseCCBLayer.h"
+#include "Util/CCSafeObject.h"
+#include "engine/ControlButton.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+
+class ShopGoodsView : public BaseCCBLayer {
+public:
+    // The outcome of a purchase that the views tell apart.
+    enum PurchaseAnswer : std::uint32_t {
+        Bought = 0,
+        NotEnoughMoney = 4,
+    };
+    static constexpr float kToastSeconds = 1.0f;
+
+    void onEnter() override;
+    void onExit() override;
+
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event) = 0;
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event) = 0;
+
+    engine::Control::Handler onResolveControlSelector(engine::Ref* target,
+                                                      const std::string& selectorName) override;
+    bool onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
+                                   engine::Node* node) override;
+
+    // Loads the view's layout document and shows `goods`; false when the layer cannot be made.
+    virtual bool init(MallItem goods);
+    // Shows the goods' name, price and preview.
+    virtual void setData(const MallItem& goods);
+
+    void onBuyClick(engine::Ref* sender, engine::Control::EventType event);
+
+    const MallItem& getGoods() const { return _goods; }
+
+    // Bound from the layout document; each may be null when the document lacks it.
+    CCSafeObject<engine::Sprite> m_goodsIcon;
+    CCSafeObject<engine::Label> m_goodsName;
+    CCSafeObject<engine::Sprite> m_custType;
+    CCSafeObject<engine::Label> m_num;
+    CCSafeObject<engine::ControlButton> m_buy;
+    CCSafeObject<engine::Node> m_skinEffect;
+
+protected:
+    struct Settings {
+        const char* layoutName;
+        bool swallowsTouches;
+        // Whether a purchase here also rebuilds the shop's list.
+        bool rebuildsShop;
+    };
+
+    explicit ShopGoodsView(const Settings& settings) : _settings(settings) {}
+    // A view is made only with its goods.
+    using BaseCCBLayer::init;
+
+    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    MallItem _goods;
+
+private:
+    void onPurchaseAnswer(std::uint32_t error);
+
+    Settings _settings;
+};
