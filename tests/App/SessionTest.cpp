@@ -19,6 +19,7 @@
 #include "UI/RankLayer.h"
 #include "UI/WorldScene.h"
 #include "engine/Director.h"
+#include "engine/DrawNode.h"
 #include "engine/UserDefault.h"
 #include "support/LoopbackHttpListener.h"
 #include "support/LoopbackServer.h"
@@ -65,9 +66,12 @@ protected:
         return ISingleton<GameConfig>::instance()._userReferenceKey.userToken.c_str();
     }
 
-    // One frame of the engine with the hub's tick in it, as a screen that ticks does it.
+    // One frame of the engine with one tick of the hub in it. The battle view ticks the hub
+    // itself; for the screens that do not tick it yet, the test does.
     static void frame() {
-        hub().onInterval(kFrame);
+        if (dynamic_cast<WorldScene*>(currentScreen()) == nullptr) {
+            hub().onInterval(kFrame);
+        }
         engine::Director::getInstance()->step(kFrame);
     }
 
@@ -160,6 +164,10 @@ TEST_F(SessionTest, PlaysFromTheLoginThroughDeathAndRebirthToTheResultScreen) {
 
     sendSyncs(20, 10);
     ASSERT_TRUE(framesUntil([] { return status().alive(); }));
+    const auto* battle = dynamic_cast<WorldScene*>(currentScreen());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->worldLayer()->entity(WorldLayer::Border).drawNode->getCommands().size(), 1u)
+        << "the battle view draws the hub's snapshot";
     sendSyncs(20, 0);
     ASSERT_TRUE(framesUntil([] { return status().waiting4rebirth(); }));
     int rebirthFrames = 0;
