@@ -14,8 +14,24 @@ ShopGoodsCell* ShopGoodsCell::create(MallItem goods) {
     return engine::finishCreate(cell, cell && cell->init(std::move(goods)));
 }
 
+namespace {
+
+GoodsPreviewLook cellPreview() {
+    GoodsPreviewLook look;
+    look.motion = BallSpeedItem{-0.5, 0.05, 0.1};
+    look.backdrop = true;
+    look.effectBodyWidth = 120.0f;
+    look.sporeWidth = 60.0f;
+    look.skinWidth = 160.0f;
+    look.effectRadius = 60.0;
+    return look;
+}
+
+}  // namespace
+
 ShopGoodsCell::ShopGoodsCell()
-    : ShopGoodsView(Settings{"ShopGoodsCell", /*swallowsTouches=*/false, /*rebuildsShop=*/false}) {}
+    : ShopGoodsView(Settings{"ShopGoodsCell", /*swallowsTouches=*/false, /*rebuildsShop=*/false,
+                             cellPreview()}) {}
 
 bool ShopGoodsCell::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return ControlUtil::isTouchInside(m_goodsIcon.get(), touch, 0);

@@ -11,9 +11,23 @@ ShopGoodsDetailView* ShopGoodsDetailView::create(MallItem goods) {
     return engine::finishCreate(view, view && view->init(std::move(goods)));
 }
 
+namespace {
+
+GoodsPreviewLook detailPreview() {
+    GoodsPreviewLook look;
+    look.motion = BallSpeedItem{-0.5, 0.05, 0.1};
+    look.effectBodyWidth = 160.0f;
+    look.sporeWidth = 80.0f;
+    look.skinWidth = 200.0f;
+    look.effectRadius = 80.0;
+    return look;
+}
+
+}  // namespace
+
 ShopGoodsDetailView::ShopGoodsDetailView()
-    : ShopGoodsView(
-          Settings{"ShopGoodsDetailView", /*swallowsTouches=*/true, /*rebuildsShop=*/true}) {}
+    : ShopGoodsView(Settings{"ShopGoodsDetailView", /*swallowsTouches=*/true,
+                             /*rebuildsShop=*/true, detailPreview()}) {}
 
 bool ShopGoodsDetailView::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 

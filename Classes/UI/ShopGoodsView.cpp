@@ -5,7 +5,10 @@
 
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
+#include "UI/BallRenderer.h"
+#include "UI/GaintBallNode.h"
 #include "UI/LayoutBinding.h"
+#include "UI/ParticleEffectManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/NotificationCenter.h"
@@ -52,6 +55,24 @@ void ShopGoodsView::setData(const MallItem& goods) {
         char price[32];
         std::snprintf(price, sizeof price, "%lld", static_cast<long long>(goods.price.pay_point));
         m_num->setString(price);
+    }
+    showPreview(goods);
+}
+
+void ShopGoodsView::showPreview(const MallItem& goods) {
+    // Without its holder a preview would belong to nobody.
+    if (!m_skinEffect) {
+        return;
+    }
+    _preview = makeGoodsPreview(goods, _settings.preview);
+    if (_preview) {
+        m_skinEffect->addChild(_preview);
+    }
+}
+
+void ShopGoodsView::update(float) {
+    if (_preview && ISingleton<ParticleEffectManager>::instance().isVarible(_goods.id)) {
+        BallRenderer::updateBallVaryColor(_preview);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "Data/MallList.h"
 #include "UI/BaseCCBLayer.h"
+#include "UI/GoodsPreview.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -24,6 +25,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // Effects whose colours cycle get new ones every frame.
+    void update(float dt) override;
 
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event) = 0;
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event) = 0;
@@ -41,6 +44,8 @@ public:
     void onBuyClick(engine::Ref* sender, engine::Control::EventType event);
 
     const MallItem& getGoods() const { return _goods; }
+    // Null until shown, and without a holder for it.
+    GaintBallNode* getPreview() const { return _preview; }
 
     // Bound from the layout document; each may be null when the document lacks it.
     CCSafeObject<engine::Sprite> m_goodsIcon;
@@ -56,6 +61,7 @@ protected:
         bool swallowsTouches;
         // Whether a purchase here also rebuilds the shop's list.
         bool rebuildsShop;
+        GoodsPreviewLook preview;
     };
 
     explicit ShopGoodsView(const Settings& settings) : _settings(settings) {}
@@ -67,6 +73,9 @@ protected:
 
 private:
     void onPurchaseAnswer(std::uint32_t error);
+    void showPreview(const MallItem& goods);
 
     Settings _settings;
+    // A child of m_skinEffect, which holds it.
+    GaintBallNode* _preview = nullptr;
 };
