@@ -9,8 +9,7 @@
 #include "UI/GaintBallNode.h"
 #include "UI/LayoutBinding.h"
 #include "UI/ParticleEffectManager.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "UI/TouchListening.h"
 #include "engine/NotificationCenter.h"
 
 namespace {
@@ -79,24 +78,15 @@ void ShopGoodsView::update(float) {
 void ShopGoodsView::onEnter() {
     BaseCCBLayer::onEnter();
     scheduleUpdate();
-    _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(_settings.swallowsTouches);
-    _touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener = listenToTouches(
+        this, _settings.swallowsTouches,
+        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+        nullptr,
+        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
 }
 
 void ShopGoodsView::onExit() {
-    if (_touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
-            _touchListener.get());
-        _touchListener = nullptr;
-    }
+    stopListening(_touchListener);
     unscheduleUpdate();
     BaseCCBLayer::onExit();
 }

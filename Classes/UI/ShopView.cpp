@@ -13,8 +13,7 @@
 #include "UI/LayoutBinding.h"
 #include "UI/LoginScene.h"
 #include "UI/ShopGoodsNewCell.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "UI/TouchListening.h"
 #include "engine/NotificationCenter.h"
 #include "engine/RotateTo.h"
 #include "engine/Touch.h"
@@ -138,19 +137,11 @@ bool ShopView::init() {
 
 void ShopView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    _touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener = listenToTouches(
+        this, /*swallow=*/true,
+        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
     notifications->addObserver(this, kChangeShopView,
                                [this](engine::Ref* object) { updateGoodsWhenNotify(object); });
@@ -162,11 +153,7 @@ void ShopView::onExit() {
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
     notifications->removeObserver(this, kChangeShopView);
     notifications->removeObserver(this, kUpdateMoney);
-    if (_touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
-            _touchListener.get());
-        _touchListener = nullptr;
-    }
+    stopListening(_touchListener);
     BaseCCBLayer::onExit();
 }
 
