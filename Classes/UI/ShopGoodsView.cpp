@@ -124,7 +124,7 @@ void ShopGoodsView::onBuyClick(engine::Ref*, engine::Control::EventType) {
 }
 
 void ShopGoodsView::onPurchaseAnswer(std::uint32_t error) {
-    if (error == Bought) {
+    if (error == InventoryManager::Bought) {
         post("updateMoney");
         if (m_buy) {
             m_buy->setEnabled(false);

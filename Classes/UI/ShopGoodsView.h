@@ -16,11 +16,6 @@
 
 class ShopGoodsView : public BaseCCBLayer {
 public:
-    // The outcome of a purchase that the views tell apart.
-    enum PurchaseAnswer : std::uint32_t {
-        Bought = 0,
-        NotEnoughMoney = 4,
-    };
     static constexpr float kToastSeconds = 1.0f;
 
     void onEnter() override;
