@@ -18,7 +18,7 @@ bool WorldScene::initWithSources(WorldLayer::Sources sources) {
     }
     _worldLayer = WorldLayer::create(std::move(sources));
     _emptyLayer = engine::Layer::create();
-    _interactLayer = engine::Layer::create();
+    _interactLayer = InteractLayer::create();
     if (!_worldLayer || !_emptyLayer || !_interactLayer) {
         return false;
     }

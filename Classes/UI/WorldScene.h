@@ -1,6 +1,7 @@
 // The battle screen: the world, an empty layer and the controls on top, in that order.
 #pragma once
 
+#include "UI/InteractLayer.h"
 #include "UI/WorldLayer.h"
 #include "engine/Node.h"
 
@@ -16,8 +17,8 @@ public:
 
     WorldLayer* worldLayer() const { return _worldLayer; }
     engine::Layer* emptyLayer() const { return _emptyLayer; }
-    // A plain layer until the battle's controls take its place.
-    engine::Layer* interactLayer() const { return _interactLayer; }
+    // The stick, the buttons and the head-up display, on top; they work on the data hub.
+    InteractLayer* interactLayer() const { return _interactLayer; }
 
 protected:
     WorldScene() = default;
@@ -26,5 +27,5 @@ protected:
 private:
     WorldLayer* _worldLayer = nullptr;
     engine::Layer* _emptyLayer = nullptr;
-    engine::Layer* _interactLayer = nullptr;
+    InteractLayer* _interactLayer = nullptr;
 };

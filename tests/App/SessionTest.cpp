@@ -75,15 +75,21 @@ protected:
         engine::Director::getInstance()->step(kFrame);
     }
 
+    static void nothing() {}
+
     // Frames until `done`, each followed by a short sleep so that the network thread delivers;
     // false when the server's wait passes first.
-    static bool framesUntil(const std::function<bool()>& done) {
+    static bool framesUntil(const std::function<bool()>& done) { return waitUntil(done, frame); }
+
+    // Short sleeps until `done`, with `between` run before each; false when the server's wait
+    // passes first.
+    static bool waitUntil(const std::function<bool()>& done, void (*between)() = nothing) {
         const auto deadline = std::chrono::steady_clock::now() + LoopbackServer::kWait;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            frame();
+            between();
             std::this_thread::sleep_for(1ms);
         }
         return true;
@@ -208,7 +214,9 @@ TEST_F(SessionTest, ADroppedConnectionLogsInAgainAndAsksForTheGameAgain) {
     sendSyncs(5, 10);
 
     server_.closeClient();
-    ASSERT_TRUE(framesUntil([] { return status().waiting4reconnect(); }));
+    // Waited for without frames: a tick in the frame that saw the drop would count toward the
+    // reconnect before the loop below.
+    ASSERT_TRUE(waitUntil([] { return status().waiting4reconnect(); }));
     EXPECT_FALSE(status().logined());
     int reconnectFrames = 0;
     while (status().waiting4reconnect()) {

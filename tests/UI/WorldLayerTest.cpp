@@ -329,12 +329,13 @@ TEST_F(WorldLayerTest, ASteadyBattleMakesNoNodeOverAHundredFrames) {
     };
     startBattle();
     openScene();
-    for (int frame = 0; frame < 10; ++frame) {
+    // Past the first second, in which the head-up display makes its texts once.
+    for (int frame = 0; frame < 70; ++frame) {
         cache_.onFrameData(syncAt(static_cast<float>(frame)), false);
         step(kFrame);
     }
     const NodeCreations creations;
-    for (int frame = 10; frame < 110; ++frame) {
+    for (int frame = 70; frame < 170; ++frame) {
         cache_.onFrameData(syncAt(static_cast<float>(frame)), false);
         step(kFrame);
     }
