@@ -5,6 +5,7 @@
 
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
+#include "UI/AlertPop.h"
 #include "UI/BallRenderer.h"
 #include "UI/GaintBallNode.h"
 #include "UI/LayoutBinding.h"
@@ -124,14 +125,17 @@ void ShopGoodsView::onBuyClick(engine::Ref*, engine::Control::EventType) {
 }
 
 void ShopGoodsView::onPurchaseAnswer(std::uint32_t error) {
+    AlertPop& toast = AlertPop::instance();
     if (error == InventoryManager::Bought) {
         post("updateMoney");
         if (m_buy) {
             m_buy->setEnabled(false);
         }
+        toast.show(lang("already_buy_tip_1"), kToastSeconds);
         if (_settings.rebuildsShop) {
             post("changeShopView");
         }
-        return;
+    } else if (error == InventoryManager::NotEnoughMoney) {
+        toast.show(lang("poor_error"), kToastSeconds);
     }
 }

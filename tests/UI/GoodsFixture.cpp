@@ -5,29 +5,14 @@
 #include "Data/GameConfig.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
-#include "engine/ReleasePool.h"
-#include "engine/Scene.h"
+#include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/LogCapture.h"
 
-namespace {
-
-void emptySlots() {
-    for (const SceneSlot which : {SceneSlot::MAIN, SceneSlot::OVERLAY}) {
-        ISingleton<GameManager>::instance().getSlot(which)->removeAllChildren();
-    }
-}
-
-}  // namespace
-
 void GoodsFixture::SetUp() {
-    EngineFixture::SetUp();
-    emptySlots();
-    engine::Director::getInstance()->runWithScene(screens().getRootScene());
-    engine::ReleasePool::getInstance().drain();
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/skin/default.plist"));
-    ASSERT_TRUE(frames->addSpriteFramesWithFile("Common/Common_1.plist"));
+    OverlayFixture::SetUp();
+    ASSERT_TRUE(
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/skin/default.plist"));
     GameConfig::instance().loadConfig();
     std::shared_ptr<IServerStub> connection = stub_;
     account().setServerStub(connection);
@@ -36,12 +21,11 @@ void GoodsFixture::SetUp() {
 }
 
 void GoodsFixture::TearDown() {
-    emptySlots();
-    engine::ReleasePool::getInstance().drain();
+    slot(SceneSlot::MAIN)->removeAllChildren();
     std::shared_ptr<IServerStub> none;
     account().setServerStub(none);
     logOut();
-    EngineFixture::TearDown();
+    OverlayFixture::TearDown();
 }
 
 void GoodsFixture::arrangeAccount(const Account& wanted) {
@@ -94,4 +78,15 @@ engine::Vec2 GoodsFixture::centreOf(const engine::Node* node) {
 bool GoodsFixture::shows(const engine::Sprite* sprite, const std::string& frameName) {
     return sprite && sprite->isFrameDisplayed(
                          engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+}
+
+std::string GoodsFixture::toastText() {
+    for (engine::Node* box : overlayNodes()) {
+        for (engine::Node* child : box->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child)) {
+                return label->getString();
+            }
+        }
+    }
+    return "";
 }

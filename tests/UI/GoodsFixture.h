@@ -1,7 +1,7 @@
-// The stage of the goods screens: the screen switcher's root scene running on the engine
-// fixture's fresh director, both sprite atlases, the goods table, and the data hub's own
-// account arranged by the test (balances, owned goods, look, login) with a connection that
-// records what the account sends. Touches are injected through the view.
+// The stage of the goods screens: the overlay fixture's running root scene, both sprite
+// atlases, the goods table, and the data hub's own account arranged by the test (balances,
+// owned goods, look, login) with a connection that records what the account sends. Touches are
+// injected through the view.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@
 #include "Data/DataManager.h"
 #include "GameManager.h"
 #include "Server/GameRecords.h"
+#include "UI/OverlayFixture.h"
 #include "engine/Sprite.h"
 #include "engine/Types.h"
-#include "support/EngineFixture.h"
 #include "support/FakeServerStub.h"
 
-class GoodsFixture : public EngineFixture {
+class GoodsFixture : public OverlayFixture {
 protected:
     struct Account {
         game::money money;
@@ -48,6 +48,8 @@ protected:
     // The world point of a node's centre.
     static engine::Vec2 centreOf(const engine::Node* node);
     static bool shows(const engine::Sprite* sprite, const std::string& frameName);
+    // The text of the message box on screen, "" without one.
+    static std::string toastText();
 
     std::shared_ptr<FakeServerStub> stub_ = std::make_shared<FakeServerStub>();
 };

@@ -55,6 +55,8 @@ TEST_F(GoodsJourneyTest, AHaloIsBrowsedBoughtAndWorn) {
     EXPECT_FALSE(detail->m_buy->isEnabled());
     EXPECT_EQ(detail->m_buy->getCurrentTitle(), lang("purchased"));
     EXPECT_EQ(shop->m_buyNum->getString(), "550");
+    step(0.016f);
+    EXPECT_EQ(toastText(), lang("already_buy_tip_1"));
     EXPECT_EQ(shop->getPageTable()->getContentOffset(), engine::Vec2::ZERO)
         << "the list was rebuilt on its first page";
 

@@ -237,29 +237,60 @@ TEST_F(ShopGoodsViewTest, OnlyColourCyclingEffectsGetNewColoursEveryFrame) {
     }
 }
 
-TEST_F(ShopGoodsViewTest, PurchaseAnswersPostTheirNotificationsAndSetTheButton) {
+TEST_F(ShopGoodsViewTest, PurchaseAnswersPostTheirNotificationsToastAndSetTheButton) {
     struct Case {
         const char* what;
         View view;
         game::money balances;
         const char* owned;
         std::vector<std::string> posted;
+        const char* toast;
         bool enabledAfter;
         game::money balancesAfter;
     };
     const game::money price{10, 20, 30};
     const Case cases[] = {
-        {"bought in a cell", View::Cell, {15, 20, 31}, "", {"updateMoney"}, false, {5, 0, 1}},
+        {"bought in a cell",
+         View::Cell,
+         {15, 20, 31},
+         "",
+         {"updateMoney"},
+         "already_buy_tip_1",
+         false,
+         {5, 0, 1}},
         {"bought in the detail view",
          View::Detail,
          {15, 20, 31},
          "",
          {"updateMoney", "changeShopView"},
+         "already_buy_tip_1",
          false,
          {5, 0, 1}},
-        {"short of the first balance", View::Detail, {9, 20, 30}, "", {}, true, {9, 20, 30}},
-        {"short of the second balance", View::Cell, {10, 19, 30}, "", {}, true, {10, 19, 30}},
-        {"short of the third balance", View::Cell, {10, 20, 29}, "", {}, true, {10, 20, 29}},
+        {"short of the first balance",
+         View::Detail,
+         {9, 20, 30},
+         "",
+         {},
+         "poor_error",
+         true,
+         {9, 20, 30}},
+        {"short of the second balance",
+         View::Cell,
+         {10, 19, 30},
+         "",
+         {},
+         "poor_error",
+         true,
+         {10, 19, 30}},
+        {"short of the third balance",
+         View::Cell,
+         {10, 20, 29},
+         "",
+         {},
+         "poor_error",
+         true,
+         {10, 20, 29}},
+        {"already owned", View::Detail, {99, 99, 99}, "1000003", {}, nullptr, false, {99, 99, 99}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,6 +305,13 @@ TEST_F(ShopGoodsViewTest, PurchaseAnswersPostTheirNotificationsAndSetTheButton) 
         EXPECT_EQ(after.pay_point, c.balancesAfter.pay_point);
         EXPECT_EQ(after.social_point, c.balancesAfter.social_point);
         EXPECT_EQ(after.battle_point, c.balancesAfter.battle_point);
+
+        step(0.016f);
+        EXPECT_EQ(toastText(), c.toast ? lang(c.toast) : "");
+        step(0.9f);
+        EXPECT_EQ(toastText(), c.toast ? lang(c.toast) : "");
+        step(0.2f);
+        EXPECT_EQ(toastText(), "") << "a toast lasts 1 s";
     }
 }
 
