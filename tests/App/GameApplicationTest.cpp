@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HubFixture.h"
+#include "LogPoint.h"
 #include "ObjectCountStat.h"
 #include "Server/ServerSelector.h"
 #include "StartHook.h"
@@ -13,6 +14,7 @@
 #include "engine/GLView.h"
 #include "engine/Scene.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackHttpListener.h"
 
 namespace {
 
@@ -72,6 +74,22 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheViewTheFrameAndTheFirstScreen) {
     EXPECT_EQ(director().getRunningScene(), screens().getRootScene());
     EXPECT_NE(dynamic_cast<LoadingScene*>(currentScreen()), nullptr);
     EXPECT_EQ(musicPlayed(), std::vector<std::string>{"sounds/background/bgm_default_main.mp3"});
+}
+
+TEST_F(GameApplicationTest, AfterTheLaunchEveryLoginAnswerPostsTheTelemetryRecord) {
+    LoopbackHttpListener telemetry;
+    const std::string previousEndpoint = LogPoint::GetSingle().getEndpoint();
+    LogPoint::GetSingle().setEndpoint(telemetry.url(""));
+    ASSERT_EQ(application().run(), 0);
+
+    game::s2c_login_account answer;
+    answer.token = "token";
+    hub()._accountDataManager.onLoginAccount(answer);
+    const auto record = telemetry.nextRequest();
+    LogPoint::GetSingle().setEndpoint(previousEndpoint);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->method, "POST");
+    EXPECT_EQ(record->path, "/client/loading");
 }
 
 TEST_F(GameApplicationTest, AViewThatExistsIsKeptAndShowsTheWholeDesignHeight) {
