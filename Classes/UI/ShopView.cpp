@@ -85,14 +85,8 @@ void addDot(engine::Node* parent, const char* frameName, int x) {
 }  // namespace
 
 engine::Node* ShopView::scene() {
-    engine::Node* node = engine::Node::create();
     auto* view = new (std::nothrow) ShopView();
-    view = engine::finishCreate(view, view && view->init());
-    if (!node || !view) {
-        return nullptr;
-    }
-    node->addChild(view);
-    return node;
+    return holdInPlainNode(engine::finishCreate(view, view && view->init()));
 }
 
 ShopView::~ShopView() {

@@ -108,8 +108,13 @@ TEST_F(GameApplicationTest, NodesAreCountedFromTheLaunchOn) {
     }
     ASSERT_EQ(application().run(), 0);
     endFrame();
-    // The screen switcher's root and slots were made before, in the fixture.
-    EXPECT_EQ(getNodeCount(), 1) << "the loading screen";
+    EXPECT_GT(getNodeCount(), 0) << "the loading screen";
+    EXPECT_GT(getSpriteCount(), 0) << "its bar";
+    // The screen switcher's root and slots were made before, in the fixture; so once the
+    // loading screen has gone, nothing counted is left.
+    slot(SceneSlot::MAIN)->removeAllChildren();
+    endFrame();
+    EXPECT_EQ(getNodeCount(), 0);
     EXPECT_EQ(getSpriteCount(), 0);
 }
 
@@ -138,6 +143,8 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundKeepTheScreenAndTheConnection
 
 TEST_F(GameApplicationTest, TheStatisticsDisplayShowsTheCountersTheServerAndTheWorld) {
     ASSERT_EQ(application().run(), 0);
+    // The loading screen's selector; the line without one first.
+    hub()._serverSelector = nullptr;
     director().step(0.02f);
     std::vector<std::string> lines = director().getStatisticsLines();
     ASSERT_EQ(lines.size(), 2u);

@@ -131,7 +131,26 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
                                      "double_tap_to_exit",
                                      "guide_intro_001",
                                      "guide_move_001",
-                                     "guide_split_001"};
+                                     "guide_split_001",
+                                     "empty_name",
+                                     "team_mode",
+                                     "set_name_hint",
+                                     "nickname",
+                                     "server_list",
+                                     "start_game",
+                                     "daily_log_packs",
+                                     "get_reward_tip",
+                                     "receive",
+                                     "received",
+                                     "final_rank",
+                                     "dan",
+                                     "game_finish",
+                                     "game_result",
+                                     "ranking",
+                                     "user_name",
+                                     "game_result_weight",
+                                     "game_result_eat",
+                                     "btn_close"};
     for (unsigned kind = 1; kind <= 4; ++kind) {
         const unsigned count[] = {0, 8, 11, 2, 15};
         for (unsigned i = 1; i <= count[kind]; ++i) {

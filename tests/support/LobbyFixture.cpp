@@ -1,0 +1,104 @@
+#include "support/LobbyFixture.h"
+
+#include "Data/GameConfig.h"
+#include "UI/AlertPop.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Label.h"
+#include "engine/SpriteFrameCache.h"
+#include "support/SettledGameStatus.h"
+
+namespace {
+
+// The account manager hands answers over at most every half second.
+constexpr float kAccountDelivery = 0.5f;
+
+}  // namespace
+
+void LobbyFixture::SetUp() {
+    ScreenSwitchFixture::SetUp();
+    engine::GLView* view = engine::GLView::create("lobby");
+    view->setDesignResolutionSize(852.0f, 640.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
+    engine::Director::getInstance()->setOpenGLView(view);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/skin/default.plist"));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("Common/Common_1.plist"));
+    GameConfig::instance().loadConfig();
+    hub().stop();
+    hub().setConnectionFactory(connections_.factory());
+    settleGameStatus(hub()._gameStatus);
+    giveOwnAccount(AccountInfo());
+    hub()._battleResultManager.reset();
+    hub()._battleResultManager.setImprovement(AccountInfo(), AccountInfo());
+    AlertPop::instance().clear();
+}
+
+void LobbyFixture::TearDown() {
+    AlertPop::instance().clear();
+    hub().stop();
+    hub().setConnectionFactory(nullptr);
+    settleGameStatus(hub()._gameStatus);
+    ScreenSwitchFixture::TearDown();
+}
+
+void LobbyFixture::step(float dt, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        engine::Director::getInstance()->step(dt);
+    }
+}
+
+void LobbyFixture::giveOwnAccount(AccountInfo account) {
+    AccountDataManager& manager = hub()._accountDataManager;
+    account.info.main.uid = manager.getAccountInfo().info.main.uid;
+    ASSERT_TRUE(AccountDataManager::encodeUserdata(account));
+    manager.refreshSelfAccount(nullptr);
+    game::s2c_account_info answer;
+    answer.info.push_back(account.info);
+    manager.onAccountInfo(answer);
+    manager.onInterval(kAccountDelivery);
+}
+
+bool LobbyFixture::shows(const engine::Sprite* sprite, const std::string& frameName) {
+    return sprite && sprite->isFrameDisplayed(
+                         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+}
+
+namespace {
+
+const engine::Label* firstLabelIn(const engine::Node* node) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(node)) {
+        return label;
+    }
+    for (const engine::Node* child : node->getChildren()) {
+        if (const engine::Label* label = firstLabelIn(child)) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string LobbyFixture::toastText() {
+    const engine::Label* label = firstLabelIn(slot(SceneSlot::OVERLAY));
+    return label ? label->getString() : "";
+}
+
+FakeServerStub& LobbyFixture::connect() {
+    EXPECT_TRUE(hub().start());
+    return *connections_.latest();
+}
+
+HubTickProbe::HubTickProbe() {
+    AccountDataManager& accounts = ISingleton<DataManager>::instance()._accountDataManager;
+    const std::uint64_t self = accounts.getAccountInfo().info.main.uid;
+    accounts.getDetailAccountInfo(this, {self},
+                                  [this](unsigned, std::vector<AccountInfo>) { answered_ = true; });
+    game::s2c_account_info answer;
+    answer.info.push_back(accounts.getAccountInfo().info);
+    accounts.onAccountInfo(answer);
+}
+
+HubTickProbe::~HubTickProbe() {
+    ISingleton<DataManager>::instance()._accountDataManager.cancelGetDetailAccountInfo(this);
+}
