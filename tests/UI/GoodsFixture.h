@@ -1,24 +1,18 @@
-// The stage of the goods screens: the overlay fixture's running root scene, both sprite
-// atlases, the goods table, and the data hub's own account arranged by the test (balances,
-// owned goods, look, login) with a connection that records what the account sends. Touches are
-// injected through the view.
+// The stage of the goods screens: the lobby fixture's screen switcher, atlases, tables and
+// settled hub, started on a fake connection that records what the own account sends, with an
+// own account arranged by the test (balances, owned goods, look) and touches injected through
+// the view.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Data/DataManager.h"
-#include "GameManager.h"
+#include "Server/ClientMessages.h"
 #include "Server/GameRecords.h"
-#include "UI/OverlayFixture.h"
-#include "engine/Sprite.h"
 #include "engine/Types.h"
-#include "support/FakeServerStub.h"
+#include "support/LobbyFixture.h"
 
-class GoodsFixture : public OverlayFixture {
+class GoodsFixture : public LobbyFixture {
 protected:
     struct Account {
         game::money money;
@@ -28,18 +22,12 @@ protected:
     };
 
     void SetUp() override;
-    void TearDown() override;
 
-    static DataManager& hub() { return ISingleton<DataManager>::instance(); }
     static AccountDataManager& account() { return hub()._accountDataManager; }
-    static GameManager& screens() { return ISingleton<GameManager>::instance(); }
-    static engine::Node* slot(SceneSlot which) { return screens().getSlot(which); }
 
-    // Makes `wanted` the own account, as a reload from the server does, and forgets what the
-    // account sent meanwhile.
+    // Makes `wanted` the own account and forgets what the account sent meanwhile.
     void arrangeAccount(const Account& wanted);
     static void logIn();
-    static void logOut();
     // The records the account sent to the server since the last arrangement.
     std::vector<game::c2s_update_account> accountSaves() const;
 
@@ -47,9 +35,6 @@ protected:
     static void touch(const engine::Vec2& from, const std::vector<engine::Vec2>& path = {});
     // The world point of a node's centre.
     static engine::Vec2 centreOf(const engine::Node* node);
-    static bool shows(const engine::Sprite* sprite, const std::string& frameName);
-    // The text of the message box on screen, "" without one.
-    static std::string toastText();
 
-    std::shared_ptr<FakeServerStub> stub_ = std::make_shared<FakeServerStub>();
+    FakeServerStub* stub_ = nullptr;
 };
