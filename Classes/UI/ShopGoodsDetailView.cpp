@@ -53,10 +53,8 @@ bool ShopGoodsDetailView::onAssignCCBMemberVariable(engine::Ref* target,
 
 void ShopGoodsDetailView::setData(const MallItem& goods) {
     ShopGoodsView::setData(goods);
-    if (m_describe) {
-        m_describe->setString(lang("free_experience"));
-        if (goods.price.pay_point != 0) {
-            m_describe->setVisible(false);
-        }
+    setMemberText(m_describe, lang("free_experience"));
+    if (goods.price.pay_point != 0) {
+        setMemberVisible(m_describe, false);
     }
 }

@@ -27,9 +27,7 @@ bool ShopGoodsView::init(MallItem goods) {
     }
     loadCCB(_settings.layoutName, this);
     _goods = std::move(goods);
-    if (m_goodsIcon) {
-        m_goodsIcon->setVisible(false);
-    }
+    setMemberVisible(m_goodsIcon, false);
     if (m_buy) {
         m_buy->setTitleForState(lang(_goods.price.pay_point != 0 ? "buy" : "free"),
                                 engine::Control::State::NORMAL);
@@ -48,14 +46,10 @@ bool ShopGoodsView::init(MallItem goods) {
 }
 
 void ShopGoodsView::setData(const MallItem& goods) {
-    if (m_goodsName) {
-        m_goodsName->setString(goods.name);
-    }
-    if (m_num) {
-        char price[32];
-        std::snprintf(price, sizeof price, "%lld", static_cast<long long>(goods.price.pay_point));
-        m_num->setString(price);
-    }
+    setMemberText(m_goodsName, goods.name);
+    char price[32];
+    std::snprintf(price, sizeof price, "%lld", static_cast<long long>(goods.price.pay_point));
+    setMemberText(m_num, price);
     showPreview(goods);
 }
 

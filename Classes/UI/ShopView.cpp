@@ -40,12 +40,9 @@ bool owns(const std::vector<game::property_item>& owned, const std::string& id) 
 }
 
 void showNumber(const CCSafeObject<engine::Label>& label, std::uint64_t value) {
-    if (!label) {
-        return;
-    }
     char text[64];
     std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(value));
-    label->setString(text);
+    setMemberText(label, text);
 }
 
 void setTitle(const CCSafeObject<engine::ControlButton>& button, const std::string& key) {
@@ -68,12 +65,6 @@ void turnArrow(const CCSafeObject<engine::Sprite>& arrow, float degrees) {
 }
 
 bool isShown(const CCSafeObject<engine::Node>& node) { return node && node->isVisible(); }
-
-void setShown(const CCSafeObject<engine::Node>& node, bool shown) {
-    if (node) {
-        node->setVisible(shown);
-    }
-}
 
 void addDot(engine::Node* parent, const char* frameName, int x) {
     if (engine::Sprite* dot = engine::Sprite::createWithSpriteFrameName(frameName)) {
@@ -115,16 +106,14 @@ bool ShopView::init() {
         }
     }
     updateGoods(GoodsSkin, true);
-    if (m_typeText) {
-        m_typeText->setString(lang("all"));
-    }
+    setMemberText(m_typeText, lang("all"));
     setTitle(m_skinBtn, "skin_setting");
     setTitle(m_allBtn, "all");
     setTitle(m_haveBtn, "own");
     setTitle(m_haloBtn, "halo");
     setTitle(m_sporeBtn, "spore");
     setTitle(m_ghostBtn, "ghost");
-    setShown(m_open, false);
+    setMemberVisible(m_open, false);
     updateMoney(nullptr);
     return true;
 }
@@ -203,12 +192,12 @@ void ShopView::snapToPage(int movedLeft) {
 void ShopView::toggleDropDown() {
     if (isShown(m_open)) {
         turnArrow(m_status, 0.0f);
-        setShown(m_open, false);
+        setMemberVisible(m_open, false);
         return;
     }
     turnArrow(m_status, kArrowOpen);
     updateMenuState(_filterAll);
-    setShown(m_open, true);
+    setMemberVisible(m_open, true);
 }
 
 engine::Control::Handler ShopView::onResolveControlSelector(engine::Ref* target,
@@ -317,14 +306,14 @@ void ShopView::chooseFilter(const CCSafeObject<engine::ControlButton>& button, b
     if (!isShown(m_open)) {
         return;
     }
-    setShown(m_open, false);
+    setMemberVisible(m_open, false);
     if (m_status) {
         // A turn still running from the tap that opened the drop-down would undo this one.
         m_status->stopAllActions();
         m_status->setRotation(0.0f);
     }
-    if (m_typeText && button) {
-        m_typeText->setString(button->getCurrentTitle());
+    if (button) {
+        setMemberText(m_typeText, button->getCurrentTitle());
     }
     _filterAll = all;
     updateMenuState(all);
