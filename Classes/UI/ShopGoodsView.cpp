@@ -121,13 +121,13 @@ void ShopGoodsView::onBuyClick(engine::Ref*, engine::Control::EventType) {
 void ShopGoodsView::onPurchaseAnswer(std::uint32_t error) {
     AlertPop& toast = AlertPop::instance();
     if (error == InventoryManager::Bought) {
-        post("updateMoney");
+        post(kUpdateMoney);
         if (m_buy) {
             m_buy->setEnabled(false);
         }
         toast.show(lang("already_buy_tip_1"), kToastSeconds);
         if (_settings.rebuildsShop) {
-            post("changeShopView");
+            post(kChangeShopView);
         }
     } else if (error == InventoryManager::NotEnoughMoney) {
         toast.show(lang("poor_error"), kToastSeconds);

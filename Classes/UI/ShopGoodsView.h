@@ -17,6 +17,10 @@
 class ShopGoodsView : public BaseCCBLayer {
 public:
     static constexpr float kToastSeconds = 1.0f;
+    // Posted after a purchase, for the shop: its balances changed, and its list (from the
+    // detail view only).
+    static constexpr const char* kUpdateMoney = "updateMoney";
+    static constexpr const char* kChangeShopView = "changeShopView";
 
     void onEnter() override;
     void onExit() override;

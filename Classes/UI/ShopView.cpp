@@ -13,15 +13,13 @@
 #include "UI/LayoutBinding.h"
 #include "UI/LoginScene.h"
 #include "UI/ShopGoodsNewCell.h"
+#include "UI/ShopGoodsView.h"
 #include "UI/TouchListening.h"
 #include "engine/NotificationCenter.h"
 #include "engine/RotateTo.h"
 #include "engine/Touch.h"
 
 namespace {
-
-constexpr char kChangeShopView[] = "changeShopView";
-constexpr char kUpdateMoney[] = "updateMoney";
 
 constexpr float kNoGoodsFontSize = 28.0f;
 // A drag moves the list only beyond this many units either way.
@@ -97,14 +95,7 @@ bool ShopView::init() {
     _catalogue = GameConfig::instance().mallList.getData();
     ISingleton<DataManager>::instance().requestProperties(
         [this](const game::s2c_property_info& answer) { _owned = answer.list; });
-    if (m_skinBtn) {
-        m_skinBtn->setEnabled(false);
-    }
-    for (const auto* tab : {&m_haloBtn, &m_sporeBtn, &m_ghostBtn}) {
-        if (*tab) {
-            (*tab)->setEnabled(true);
-        }
-    }
+    showTabButtons(GoodsSkin);
     updateGoods(GoodsSkin, true);
     setMemberText(m_typeText, lang("all"));
     setTitle(m_skinBtn, "skin_setting");
@@ -126,16 +117,16 @@ void ShopView::onEnter() {
         [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
         [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
-    notifications->addObserver(this, kChangeShopView,
+    notifications->addObserver(this, ShopGoodsView::kChangeShopView,
                                [this](engine::Ref* object) { updateGoodsWhenNotify(object); });
-    notifications->addObserver(this, kUpdateMoney,
+    notifications->addObserver(this, ShopGoodsView::kUpdateMoney,
                                [this](engine::Ref* object) { updateMoney(object); });
 }
 
 void ShopView::onExit() {
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
-    notifications->removeObserver(this, kChangeShopView);
-    notifications->removeObserver(this, kUpdateMoney);
+    notifications->removeObserver(this, ShopGoodsView::kChangeShopView);
+    notifications->removeObserver(this, ShopGoodsView::kUpdateMoney);
     stopListening(_touchListener);
     BaseCCBLayer::onExit();
 }
@@ -286,6 +277,12 @@ void ShopView::onHaveClick(engine::Ref*, engine::Control::EventType) {
 }
 
 void ShopView::selectTab(int kind) {
+    showTabButtons(kind);
+    _kind = kind;
+    updateGoods(kind, _filterAll);
+}
+
+void ShopView::showTabButtons(int kind) {
     const struct {
         int kind;
         const CCSafeObject<engine::ControlButton>& button;
@@ -298,8 +295,6 @@ void ShopView::selectTab(int kind) {
             tab.button->setEnabled(tab.kind != kind);
         }
     }
-    _kind = kind;
-    updateGoods(kind, _filterAll);
 }
 
 void ShopView::chooseFilter(const CCSafeObject<engine::ControlButton>& button, bool all) {

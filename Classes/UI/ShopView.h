@@ -96,6 +96,7 @@ private:
 
     // Shows the tab of `kind` (its button disabled, the others enabled) and its goods.
     void selectTab(int kind);
+    void showTabButtons(int kind);
     // Closes the drop-down on the filter `all`, while it is open.
     void chooseFilter(const CCSafeObject<engine::ControlButton>& button, bool all);
     void toggleDropDown();
