@@ -47,9 +47,10 @@ bool TeamInviteCell::init() {
 
 void TeamInviteCell::onEnter() {
     engine::TableViewCell::onEnter();
-    listenToTouches(
-        _touchListener, this,
+    _touchListener = listenToTouches(
+        this, true,
         [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+        nullptr,
         [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
 }
 

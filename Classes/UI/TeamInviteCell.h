@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Server/GameRecords.h"
-#include "UI/SwallowingTouch.h"
+#include "UI/TouchListening.h"
 #include "Util/CCSafeObject.h"
 #include "engine/Label.h"
 #include "engine/LayoutMemberAssigner.h"
@@ -56,7 +56,7 @@ protected:
 private:
     void showStatus(std::uint32_t status, bool ticked);
 
-    TouchListener _touchListener;
+    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
     TeamInviteView* _view = nullptr;
     std::uint64_t _uid = 0;
     std::uint32_t _status = 0;

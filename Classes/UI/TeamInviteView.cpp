@@ -59,9 +59,10 @@ bool TeamInviteView::init() {
 
 void TeamInviteView::onEnter() {
     BaseCCBLayer::onEnter();
-    listenToTouches(
-        _touchListener, this,
+    _touchListener = listenToTouches(
+        this, true,
         [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+        nullptr,
         [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
     scheduleUpdate();
 }

@@ -12,7 +12,7 @@
 
 #include "Server/GameRecords.h"
 #include "UI/BaseCCBLayer.h"
-#include "UI/SwallowingTouch.h"
+#include "UI/TouchListening.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
 #include "engine/Label.h"
@@ -93,7 +93,7 @@ private:
 
     std::set<std::uint64_t> _tickedPlayers;
     std::map<std::uint64_t, bool> _tickStates;
-    TouchListener _touchListener;
+    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
     CCSafeObject<engine::TableView> _tableView;
     std::vector<game::account_info_main> _listedPlayers;
     // A list was asked for and has not come yet.

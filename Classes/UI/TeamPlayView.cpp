@@ -68,9 +68,10 @@ bool TeamPlayView::initWithTeamInfo(TeamInfo team) {
 void TeamPlayView::onEnter() {
     BaseCCBLayer::onEnter();
     ISingleton<InviteManager>::instance().setDisplayFlag(false);
-    listenToTouches(
-        _touchListener, this,
+    _touchListener = listenToTouches(
+        this, true,
         [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+        nullptr,
         [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
     scheduleUpdate();
     TeamDataManager& teams = hub()._teamDataManager;

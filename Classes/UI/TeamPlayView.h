@@ -9,7 +9,7 @@
 #include "Data/TeamInfo.h"
 #include "Server/ServerMessages.h"
 #include "UI/BaseCCBLayer.h"
-#include "UI/SwallowingTouch.h"
+#include "UI/TouchListening.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
 #include "engine/Label.h"
@@ -71,6 +71,6 @@ private:
     void addRow(const game::account_info_main& member, std::uint64_t leader, float y);
 
     float _popupRowPosition = kNoPopup;
-    TouchListener _touchListener;
+    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
     std::string _teamName;
 };
