@@ -5,6 +5,7 @@
 #include "Data/DataManager.h"
 #include "Platform/SoundManager.h"
 #include "UI/GuideScene.h"
+#include "UI/InviteManager.h"
 #include "UI/LoadingScene.h"
 #include "UI/LoginScene.h"
 #include "UI/RankLayer.h"
@@ -79,7 +80,7 @@ void GameManager::changeScreen(Screen screen, std::uint32_t music, Invitations i
         ISingleton<SoundManager>::instance().onEnterScene(music);
     }
     if (invitations != Invitations::Keep) {
-        _invitationShown = invitations == Invitations::On;
+        ISingleton<InviteManager>::instance().setDisplayFlag(invitations == Invitations::On);
     }
 }
 

@@ -43,9 +43,6 @@ public:
     void onGameExit();
     void onGuideStart();
 
-    // Whether the team invitation pop-up may show: in the lobby and on the result screen.
-    bool isInvitationShown() const { return _invitationShown; }
-
     // Replaces how a screen is made (a host's own screen, a test's failing one); returns the
     // factory it replaced. An empty factory restores the game's own screen.
     ScreenFactory setScreenFactory(Screen screen, ScreenFactory factory);
@@ -53,13 +50,13 @@ public:
 private:
     enum class Invitations { Keep, On, Off };
 
-    // Puts a new screen into the screen slot, then sets the music (0 keeps it) and the
-    // invitation switch; a screen that could not be made leaves the slot as it was.
+    // Puts a new screen into the screen slot, then sets the music (0 keeps it) and the display
+    // flag of the team invitation banner; a screen that could not be made leaves the slot as
+    // it was.
     void changeScreen(Screen screen, std::uint32_t music, Invitations invitations);
     static ScreenFactory defaultFactory(Screen screen);
 
     engine::Scene* _rootScene = nullptr;
     std::map<SceneSlot, engine::Node*> _slots;
     std::map<Screen, ScreenFactory> _factories;
-    bool _invitationShown = false;
 };

@@ -122,3 +122,18 @@ void setMemberTextColor(const Member& label, const Color& color) {
         label->setTextColor(color);
     }
 }
+
+template <class Member>
+void setMemberTitle(const Member& button, const std::string& title,
+                    engine::Control::State state = engine::Control::State::NORMAL) {
+    if (button) {
+        button->setTitleForState(title, state);
+    }
+}
+
+template <class Member>
+void setMemberEnabled(const Member& control, bool enabled) {
+    if (control) {
+        control->setEnabled(enabled);
+    }
+}

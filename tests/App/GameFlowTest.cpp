@@ -7,6 +7,7 @@
 #include "RankView.h"
 #include "Server/MessageTypes.h"
 #include "UI/BgLayer.h"
+#include "UI/InviteManager.h"
 #include "UI/LoginScene.h"
 #include "UI/MainLayer.h"
 #include "UI/RankLayer.h"
@@ -53,7 +54,7 @@ TEST_F(GameFlowTest, ATeamStartFromTheServerOpensTheBattleOnTheNextTick) {
     hub().onInterval(0.016f);
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
     EXPECT_FALSE(status().waiting4teamStart());
-    EXPECT_FALSE(screens().isInvitationShown());
+    EXPECT_FALSE(ISingleton<InviteManager>::instance().getDisplayFlag());
     EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
     hub().onInterval(0.016f);
     EXPECT_EQ(requestsOf(type::c2s_new_game), 1u) << "once";
@@ -72,7 +73,7 @@ TEST_F(GameFlowTest, LeavingABattleTellsTheServerAndReturnsToTheLobby) {
     EXPECT_EQ(stub().requestTypes().back(), type::c2s_end_game);
     EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
     EXPECT_EQ(musicPlayed(), std::vector<std::string>{kMainMusic});
-    EXPECT_TRUE(screens().isInvitationShown());
+    EXPECT_TRUE(ISingleton<InviteManager>::instance().getDisplayFlag());
     const FrameCacheManager::Reader reader(hub()._frameCacheManager);
     EXPECT_EQ(reader.worldSize(), engine::Size(0, 0)) << "the hub was reset";
 }

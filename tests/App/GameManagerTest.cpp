@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UI/GuideScene.h"
+#include "UI/InviteManager.h"
 #include "UI/LoadingScene.h"
 #include "UI/LoginScene.h"
 #include "UI/RankLayer.h"
@@ -78,7 +79,8 @@ protected:
             screens().addSceneBySlot(SceneSlot::MAIN, previous, true);
             (screens().*change.operation)();
             check(previous);
-            EXPECT_EQ(screens().isInvitationShown(), change.invitations.value_or(shownBefore));
+            EXPECT_EQ(ISingleton<InviteManager>::instance().getDisplayFlag(),
+                      change.invitations.value_or(shownBefore));
             const std::vector<std::string> expected = change.music.empty()
                                                           ? std::vector<std::string>{}
                                                           : std::vector<std::string>{change.music};
@@ -148,13 +150,16 @@ TEST_F(GameManagerTest, AMissingSlotIsNullAndTakesNothing) {
 }
 
 TEST_F(GameManagerTest, OverlaysOutliveEveryScreenChangeAboveTheScreen) {
+    InviteManager& invitations = ISingleton<InviteManager>::instance();
+    invitations.rebuild();
     engine::Node* toast = engine::Node::create();
     screens().addSceneBySlot(SceneSlot::OVERLAY, toast, false);
     for (const Change& change : kChanges) {
         (screens().*change.operation)();
         endFrame();
     }
-    EXPECT_EQ(slot(SceneSlot::OVERLAY)->getChildren(), std::vector<engine::Node*>{toast});
+    EXPECT_EQ(slot(SceneSlot::OVERLAY)->getChildren(),
+              (std::vector<engine::Node*>{invitations.getContainer(), toast}));
     EXPECT_TRUE(toast->isRunning());
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), screens().getRootScene());
     const auto& slots = screens().getRootScene()->getChildren();

@@ -150,7 +150,20 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
                                      "user_name",
                                      "game_result_weight",
                                      "game_result_eat",
-                                     "btn_close"};
+                                     "btn_close",
+                                     "remark_name",
+                                     "quit_team",
+                                     "army_breakup",
+                                     "state",
+                                     "select",
+                                     "online_player",
+                                     "recent_teammates",
+                                     "send_invitation",
+                                     "on_line",
+                                     "off_line",
+                                     "free_style",
+                                     "team_contest",
+                                     "ready_to_play"};
     for (unsigned kind = 1; kind <= 4; ++kind) {
         const unsigned count[] = {0, 8, 11, 2, 15};
         for (unsigned i = 1; i <= count[kind]; ++i) {
@@ -168,7 +181,8 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
         for (const std::string& key : keys) {
             EXPECT_NE(locale.getText(key), key) << device << ": " << key;
         }
-        for (const char* key : {"day_num", "you_receive_rwd", "share_success_tip"}) {
+        for (const char* key :
+             {"day_num", "you_receive_rwd", "share_success_tip", "army_breakup"}) {
             EXPECT_NE(locale.getText(key).find("[0]"), std::string::npos) << device << ": " << key;
         }
     }

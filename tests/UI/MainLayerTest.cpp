@@ -184,9 +184,10 @@ TEST_F(MainLayerTest, TheTeamButtonOpensTheTeamLobbyAndAsksForTheTeam) {
     EXPECT_EQ(ownName(), "Ann");
     auto* team = dynamic_cast<TeamPlayView*>(currentScreen());
     ASSERT_NE(team, nullptr);
-    EXPECT_EQ(team->getTeam().leader, self);
-    EXPECT_EQ(team->getTeam().name, "Ann");
-    EXPECT_TRUE(team->getTeam().members.empty());
+    EXPECT_EQ(team->getTeamName(), "Ann");
+    EXPECT_EQ(team->m_teamName->getString(), "Ann(1/5)") << "the leader alone";
+    ASSERT_EQ(team->m_listNode->getChildrenCount(), 1u);
+    EXPECT_TRUE(team->m_startBtn->isVisible()) << "led by the player " << self;
     const auto creates = server.recordsOf<game::c2s_team_create>();
     ASSERT_EQ(creates.size(), 1u);
     EXPECT_EQ(creates[0].name, "Ann");
@@ -204,7 +205,7 @@ TEST_F(MainLayerTest, TheTeamButtonWhileLoggedOutKeepsTheNameAndStillOpensTheTea
     EXPECT_EQ(ownName(), "Ann");
     auto* team = dynamic_cast<TeamPlayView*>(currentScreen());
     ASSERT_NE(team, nullptr);
-    EXPECT_EQ(team->getTeam().name, "Ann");
+    EXPECT_EQ(team->getTeamName(), "Ann");
 }
 
 }  // namespace
