@@ -67,7 +67,7 @@ protected:
         network_.run([&] { hub().onNewGame(message); });
         deliver(sync.weight(weight_));
         return playUntil([] { return hub()._gameStatus.inBattle(); }) ? battle->interactLayer()
-                                                                       : nullptr;
+                                                                      : nullptr;
     }
 
     void deliver(const game::s2c_map_sync& sync) {
@@ -153,7 +153,8 @@ TEST_F(AutoPlayerBattle, SplitsAndEjectsInTurnsThroughTheirButtonsWhileSteering)
                              .add(1, MapSyncBuilder::kBall, 3000, 3000, 20, kSelf)
                              .add(2, MapSyncBuilder::kSnack, 3300, 3000, 5)),
               nullptr);
-    play(3.5f);
+    const float pause = AutoPlayer::kManoeuvreSeconds;
+    play(pause - 0.5f);
     EXPECT_EQ(requestsOf(type::c2s_player_split) + requestsOf(type::c2s_player_emit), 0u)
         << "a person's pause first";
     play(1.0f);
@@ -162,10 +163,10 @@ TEST_F(AutoPlayerBattle, SplitsAndEjectsInTurnsThroughTheirButtonsWhileSteering)
     EXPECT_LT(angleBetween(connections_.latest()->recordsOf<game::c2s_player_split>()[0].angle, 0),
               1e-3f)
         << "along the stick";
-    play(4.0f);
+    play(pause);
     EXPECT_EQ(requestsOf(type::c2s_player_split), 1u);
     EXPECT_EQ(requestsOf(type::c2s_player_emit), 1u);
-    play(4.0f);
+    play(pause);
     EXPECT_EQ(requestsOf(type::c2s_player_split), 2u);
 }
 
@@ -179,7 +180,7 @@ TEST_F(AutoPlayerBattle, TakesTheRebirthFromTheDialogBeforeItsCountDownEnds) {
     deliver(nextSync().remove(1).weight(weight_));
     ASSERT_TRUE(playUntil([] { return hub()._gameStatus.waiting4rebirth(); }));
     const KnockDownCounter* dialog = controls->getKnockDownCounter();
-    play(1.0f);
+    play(AutoPlayer::kRebirthSeconds - 0.5f);
     EXPECT_TRUE(dialog->isVisible()) << "a person's pause first";
     EXPECT_EQ(controls->getStickTouch(), nullptr) << "the finger left the stick";
     EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);

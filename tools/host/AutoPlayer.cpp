@@ -25,12 +25,10 @@
 namespace {
 
 // A person's pauses: before each tutorial step's action and the lobby's start, on the result
-// screen, on the ranking list, in the rebirth dialog, and between two splits or ejects.
+// screen and on the ranking list.
 constexpr float kLookSeconds = 1.0f;
 constexpr float kResultSeconds = 3.0f;
 constexpr float kRankingSeconds = 2.0f;
-constexpr float kRebirthSeconds = 1.5f;
-constexpr float kManoeuvreSeconds = 4.0f;
 
 // The shortest way from a to b along one wrapping axis of length `span`.
 float wrappedDelta(float a, float b, float span) {

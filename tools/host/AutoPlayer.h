@@ -16,6 +16,11 @@ class WorldScene;
 
 class AutoPlayer {
 public:
+    // A person's pauses in battle: between two manoeuvres, which take turns (a split, then an
+    // eject), and in the rebirth dialog before taking the rebirth.
+    static constexpr float kManoeuvreSeconds = 8.0f;
+    static constexpr float kRebirthSeconds = 1.5f;
+
     // Once a frame of `dt` seconds, after the frame's step.
     void afterFrame(float dt);
 

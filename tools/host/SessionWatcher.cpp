@@ -59,8 +59,8 @@ void SessionWatcher::watchScreen(const engine::Node* screen) {
 
 void SessionWatcher::watchTutorialStep(const engine::Node* screen) {
     const auto* tutorial = dynamic_cast<const GuideScene*>(screen);
-    const auto* step = tutorial ? dynamic_cast<const GuideLayer*>(tutorial->getCurrentGuide())
-                                : nullptr;
+    const auto* step =
+        tutorial ? dynamic_cast<const GuideLayer*>(tutorial->getCurrentGuide()) : nullptr;
     if (step == _tutorialStep) {
         return;
     }
