@@ -80,6 +80,7 @@ TEST(HostProgram, AFirstRunShowsTheTutorialALaterOneTheLobbyAndEachStopsOnASigna
         {"the second login", {}, SIGTERM, "LoginScene"},
         {"a fresh install beside the kept folder", {"--fresh"}, SIGINT, "GuideScene"},
     };
+    std::filesystem::remove_all(testFolder() + "returning");
     PracticeServerThread server;
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);

@@ -10,6 +10,7 @@
 #include "UI/ButtonEmit.h"
 #include "UI/ButtonSplit.h"
 #include "UI/GaintBallNode.h"
+#include "UI/GuideLayer.h"
 #include "UI/GuideMove.h"
 #include "UI/GuideScene.h"
 #include "UI/GuideSplit.h"
@@ -104,7 +105,7 @@ void AutoPlayer::afterFrame(float dt) {
     }
 }
 
-void AutoPlayer::lookAt(const void* part) {
+void AutoPlayer::lookAt(const engine::Node* part) {
     if (part != _part) {
         _part = part;
         _sinceAction = 0.0f;
@@ -120,7 +121,7 @@ void AutoPlayer::acted(const char* action) {
 // target, a press of the split button; once a demonstration has run, a tap goes on.
 void AutoPlayer::playTutorial(const GuideScene& tutorial) {
     IGuide* step = tutorial.getCurrentGuide();
-    lookAt(step);
+    lookAt(dynamic_cast<const GuideLayer*>(step));
     if (!rested(kLookSeconds)) {
         return;
     }

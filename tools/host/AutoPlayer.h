@@ -41,7 +41,7 @@ private:
 
     // A new part of the screen to look at (a tutorial step, the rebirth dialog): a person
     // pauses before acting on it.
-    void lookAt(const void* part);
+    void lookAt(const engine::Node* part);
     bool rested(float seconds) const { return _sinceAction >= seconds; }
     // Logs the action and starts the next pause.
     void acted(const char* action);
@@ -51,7 +51,7 @@ private:
     Finger _hand{2};
     const engine::Node* _screen = nullptr;
     ScreenKind _kind = ScreenKind::None;
-    const void* _part = nullptr;
+    const engine::Node* _part = nullptr;
     float _sinceAction = 0.0f;
     // Splits and ejects take turns.
     bool _splitNext = true;

@@ -56,7 +56,9 @@ public:
     }
     ~FreshWritableFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
+        if (!_path.empty()) {
+            std::filesystem::remove_all(_path, ignored);
+        }
     }
     FreshWritableFolder(const FreshWritableFolder&) = delete;
     FreshWritableFolder& operator=(const FreshWritableFolder&) = delete;
