@@ -43,6 +43,10 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
             parsed.autoplay = name == "--autoplay";
             continue;
         }
+        if (name == "--fresh") {
+            parsed.fresh = true;
+            continue;
+        }
         if (name != "--seconds" && name != "--server") {
             return bad("unknown argument " + name);
         }
@@ -66,7 +70,10 @@ HostOptions HostOptions::parse(const std::vector<std::string>& arguments) {
 
 const char* HostOptions::usage() {
     return "usage: rondivel_host [--seconds N] [--server HOST:PORT] [--autoplay | --no-autoplay]\n"
+           "                     [--fresh]\n"
            "  --seconds N          stop after N seconds (default: when the game quits)\n"
            "  --server HOST:PORT   the game server to play on (default: the one built in)\n"
-           "  --autoplay           start games from the lobby and steer by itself\n";
+           "  --autoplay           play by itself, touching the screens as a person would\n"
+           "  --fresh              play as a fresh install: a new temporary writable folder,\n"
+           "                       removed at the end, instead of the kept one\n";
 }

@@ -1,5 +1,5 @@
-// The desktop host's command line: how long to run, which game server to use and whether the
-// host plays by itself.
+// The desktop host's command line: how long to run, which game server to use, whether the host
+// plays by itself and whether it plays as a fresh install.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ struct HostOptions {
     std::string serverHost;
     std::string serverPort;
     bool autoplay = false;
+    // A new temporary writable folder instead of the kept one: no login, no stored settings.
+    bool fresh = false;
 
     // The arguments after the program's name.
     static HostOptions parse(const std::vector<std::string>& arguments);

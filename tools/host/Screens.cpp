@@ -7,10 +7,42 @@
 #include <typeinfo>
 
 #include "GameManager.h"
+#include "RankView.h"
+#include "UI/GuideScene.h"
+#include "UI/LoadingScene.h"
+#include "UI/LoginScene.h"
 #include "UI/RankLayer.h"
-#include "engine/Node.h"
+#include "UI/WorldScene.h"
 
-namespace {
+engine::Node* currentScreen() {
+    const auto& children = GameManager::instance().getSlot(SceneSlot::MAIN)->getChildren();
+    return children.empty() ? nullptr : children.back();
+}
+
+ScreenKind kindOf(const engine::Node* screen) {
+    if (!screen) {
+        return ScreenKind::None;
+    }
+    if (dynamic_cast<const LoadingScene*>(screen)) {
+        return ScreenKind::Loading;
+    }
+    if (dynamic_cast<const GuideScene*>(screen)) {
+        return ScreenKind::Tutorial;
+    }
+    if (dynamic_cast<const LoginScene*>(screen)) {
+        return ScreenKind::Lobby;
+    }
+    if (dynamic_cast<const WorldScene*>(screen)) {
+        return ScreenKind::Battle;
+    }
+    if (heldLayer<RankLayer>(screen)) {
+        return ScreenKind::Result;
+    }
+    if (heldLayer<RankView>(screen)) {
+        return ScreenKind::Ranking;
+    }
+    return ScreenKind::Other;
+}
 
 std::string className(const engine::Node& node) {
     const char* mangled = typeid(node).name();
@@ -18,25 +50,6 @@ std::string className(const engine::Node& node) {
     const std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? demangled.get() : mangled;
-}
-
-}  // namespace
-
-const engine::Node* currentScreen() {
-    const auto& children = GameManager::instance().getSlot(SceneSlot::MAIN)->getChildren();
-    return children.empty() ? nullptr : children.back();
-}
-
-bool isResultScreen(const engine::Node* screen) {
-    if (!screen) {
-        return false;
-    }
-    for (const engine::Node* child : screen->getChildren()) {
-        if (dynamic_cast<const RankLayer*>(child)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string screenName(const engine::Node* screen) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "Data/DataManager.h"
+#include "UI/GuideLayer.h"
+#include "UI/GuideScene.h"
 #include "engine/Log.h"
 #include "tools/host/Screens.h"
 
@@ -37,17 +39,35 @@ void SessionWatcher::afterFrame() {
         engine::log("host: %s", _state.c_str());
     }
     const engine::Node* screen = currentScreen();
-    if (screen == _screen) {
-        return;
+    if (screen != _screen) {
+        _screen = screen;
+        watchScreen(screen);
     }
-    _screen = screen;
+    watchTutorialStep(screen);
+}
+
+void SessionWatcher::watchScreen(const engine::Node* screen) {
     std::string name = screenName(screen);
     if (name != _screenName) {
         _screenName = std::move(name);
         engine::log("host: screen %s", _screenName.c_str());
     }
-    if (isResultScreen(screen)) {
+    if (kindOf(screen) == ScreenKind::Result) {
         engine::log("host: result: %s", describeResult().c_str());
+    }
+}
+
+void SessionWatcher::watchTutorialStep(const engine::Node* screen) {
+    const auto* tutorial = dynamic_cast<const GuideScene*>(screen);
+    const auto* step =
+        tutorial ? dynamic_cast<const GuideLayer*>(tutorial->getCurrentGuide()) : nullptr;
+    if (step == _tutorialStep) {
+        return;
+    }
+    _tutorialStep = step;
+    if (step) {
+        engine::log("host: tutorial step %d, %s", tutorial->getCurrentGuideId(),
+                    className(*step).c_str());
     }
 }
 

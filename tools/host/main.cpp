@@ -1,30 +1,30 @@
 // The desktop host: stands in for the app's launcher. It makes the Java VM with the project's
-// Java side, calls the library's start hook and launch, then runs the engine's frame loop at
-// 60 Hz of wall-clock time, headless, logging screen and state changes. It ends when the game
-// asks Java to quit, after --seconds, or on SIGINT or SIGTERM, and stops the hub's connection
-// before it leaves.
+// Java side, calls the library's start hook and launch (whose loading screen starts the game's
+// own start-up road), then runs the engine's frame loop at 60 Hz of wall-clock time, headless,
+// logging screen and state changes. It ends when the game asks Java to quit, after --seconds,
+// or on SIGINT or SIGTERM, and stops the hub's connection before it leaves.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Data/DataManager.h"
-#include "GameManager.h"
 #include "Server/RemoteDataSource.h"
-#include "Server/ServerSelector.h"
 #include "StartHook.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "tools/host/AutoPlayer.h"
 #include "tools/host/HostOptions.h"
 #include "tools/host/JavaRuntime.h"
 #include "tools/host/SessionWatcher.h"
-#include "tools/host/StartupScreen.h"
 
 namespace {
 
@@ -41,6 +41,34 @@ void catchStopSignals() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
+
+// A new writable folder under the temporary folder, for a run that plays as a fresh install;
+// removed with everything in it when the host ends.
+class FreshWritableFolder {
+public:
+    FreshWritableFolder() {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "rondivel-host-XXXXXX").string();
+        if (!error && mkdtemp(pattern.data())) {
+            _path = pattern;
+        }
+    }
+    ~FreshWritableFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) {
+            std::filesystem::remove_all(_path, ignored);
+        }
+    }
+    FreshWritableFolder(const FreshWritableFolder&) = delete;
+    FreshWritableFolder& operator=(const FreshWritableFolder&) = delete;
+
+    // Empty when the folder could not be made.
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
 
 // Every connection goes to the given server instead of the one the client is built for.
 void pointClientAt(const std::string& host, const std::string& port) {
@@ -107,6 +135,17 @@ int main(int argc, char** argv) {
     }
     catchStopSignals();
 
+    // Before anything reads the writable folder: the Java side and the key-value store.
+    std::unique_ptr<FreshWritableFolder> fresh;
+    if (options.fresh) {
+        fresh = std::make_unique<FreshWritableFolder>();
+        if (fresh->path().empty()) {
+            std::fprintf(stderr, "rondivel_host: no temporary folder could be made\n");
+            return 1;
+        }
+        engine::FileUtils::getInstance().setWritablePath(fresh->path());
+        engine::log("host: a fresh install in %s", fresh->path().c_str());
+    }
     std::string problem;
     const JavaSettings java{RONDIVEL_HOST_CLASS_PATH, RONDIVEL_HOST_LIBRARY,
                             engine::FileUtils::getInstance().getWritablePath()};
@@ -120,18 +159,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rondivel_host: the launch failed\n");
         return 1;
     }
-    // After the launch, as in the app: the hub takes the screen size of the view then.
+    // After the launch, as in the app: the hub takes the screen size of the view then. The
+    // loading screen starts the hub in its first frame, so the factory is in place before it.
     if (!options.serverHost.empty()) {
         pointClientAt(options.serverHost, options.serverPort);
     }
-    // The start-up road until the loading screen is built: the server selector handed to the
-    // hub, and the host's own first screen in place of the placeholder, before the first frame.
-    ServerSelector selector([](std::string) {});
-    DataManager::instance()._serverSelector = &selector;
-    GameManager::instance().addSceneBySlot(SceneSlot::MAIN, StartupScreen::create(), true);
     runFrames(options);
     DataManager::instance().stop();
-    DataManager::instance()._serverSelector = nullptr;
+    // Nothing is left for the store to write at exit, when a fresh folder is gone.
+    engine::UserDefault::getInstance().flush();
     engine::log("host: stopped");
     return 0;
 }
