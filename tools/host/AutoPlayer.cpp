@@ -30,6 +30,9 @@ namespace {
 constexpr float kLookSeconds = 1.0f;
 constexpr float kResultSeconds = 3.0f;
 constexpr float kRankingSeconds = 2.0f;
+// A press of the start button that opened no battle is tried again only after this long, so a
+// slow server is not sent a stream of game requests.
+constexpr float kStartRetrySeconds = 10.0f;
 
 // The shortest way from a to b along one wrapping axis of length `span`.
 float wrappedDelta(float a, float b, float span) {
@@ -81,6 +84,7 @@ void AutoPlayer::afterFrame(float dt) {
         _part = nullptr;
         _sinceAction = 0.0f;
         _steered = false;
+        _startPressed = false;
     }
     switch (kind) {
         case ScreenKind::Tutorial:
@@ -152,10 +156,12 @@ void AutoPlayer::playTutorial(const GuideScene& tutorial) {
 
 void AutoPlayer::playLobby(const LoginScene& lobby) {
     const MainLayer* hall = lobby.getFrame() ? lobby.getFrame()->getLoginPanel() : nullptr;
-    if (!rested(kLookSeconds) || !hall || !hall->m_start_game_btn) {
+    if (!rested(_startPressed ? kStartRetrySeconds : kLookSeconds) || !hall ||
+        !hall->m_start_game_btn) {
         return;
     }
     _hand.tap(worldCentre(*hall->m_start_game_btn));
+    _startPressed = true;
     acted("presses the start button");
 }
 

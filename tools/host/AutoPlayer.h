@@ -57,4 +57,6 @@ private:
     bool _splitNext = true;
     // Whether this battle has been steered yet: the log tells the first move.
     bool _steered = false;
+    // Whether this lobby's start button has been pressed already.
+    bool _startPressed = false;
 };
