@@ -1,0 +1,124 @@
+#include "UI/AccountSettingView.h"
+
+#include <new>
+
+#include "Data/DataManager.h"
+#include "Data/GameConfig.h"
+#include "Data/LocaleManager.h"
+#include "Platform/FacebookManager.h"
+#include "UI/AccountPortrait.h"
+#include "UI/BoundMembers.h"
+#include "UI/LayoutBinding.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+// The reward is decided here on the device: the stored day is the only record of it.
+void rewardShare() {
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    const char* const key = GameConfig::instance()._userReferenceKey.shareDays.c_str();
+    const int today = static_cast<int>(AccountDataManager::getNowDays());
+    if (store.getIntegerForKey(key, 0) == today) {
+        return;
+    }
+    store.setIntegerForKey(key, today);
+    store.flush();
+    AccountDataManager& accounts = ISingleton<DataManager>::instance()._accountDataManager;
+    game::money money = accounts.getAccountInfo().money;
+    money.pay_point += AccountSettingView::kShareReward;
+    accounts.updateMoney(money);
+}
+
+// The share's result, whether or not the page that asked for it is still there.
+void onShareResult(int code, const std::string&) {
+    if (code != 0) {
+        return;
+    }
+    rewardShare();
+}
+
+}  // namespace
+
+AccountSettingView* AccountSettingView::create() {
+    auto* page = new (std::nothrow) AccountSettingView();
+    return engine::finishCreate(page, page && page->init());
+}
+
+bool AccountSettingView::init() {
+    if (!BaseCCBLayer::init()) {
+        return false;
+    }
+    loadCCB("AccountSettingView", this);
+    const AccountInfo account =
+        ISingleton<DataManager>::instance()._accountDataManager.getAccountInfo();
+    showAccountPortrait(m_icon.get(), account.info.main.face);
+    scaleToWidth(m_icon.get(), kPortraitWidth);
+    setLabelText(m_userName.get(), account.info.main.name);
+    setButtonTitle(m_likeBtn.get(), lang("like"));
+    setButtonTitle(m_shareBtn.get(), lang("share"));
+    setButtonTitle(m_logoutBtn.get(), lang("logout"));
+    setLabelText(m_tips.get(), lang("setting_tip1"));
+    setLabelText(m_tip1.get(), lang("setting_tip2"));
+    setLabelText(m_tip2.get(), lang("setting_tip3"));
+    setLabelText(m_tip3.get(), lang("setting_tip4"));
+    setLabelText(m_tip4.get(), lang("setting_tip5"));
+    _openingStore = false;
+    return true;
+}
+
+void AccountSettingView::onFacebookClick(engine::Ref*, engine::Control::EventType) {}
+
+void AccountSettingView::onLogoutClick(engine::Ref*, engine::Control::EventType) {}
+
+void AccountSettingView::onLikeClick(engine::Ref*, engine::Control::EventType) {
+    if (_openingStore) {
+        return;
+    }
+    _openingStore = true;
+    FacebookManager::instance().jumpToStore();
+    _openingStore = false;
+}
+
+void AccountSettingView::onShareClick(engine::Ref*, engine::Control::EventType) {
+    setButtonEnabled(m_shareBtn.get(), false);
+    const std::weak_ptr<AccountSettingView*> page = _liveness;
+    FacebookManager::instance().share(
+        {kShareTitle, kShareTagline, kShareProduct}, [page](int code, const std::string& message) {
+            onShareResult(code, message);
+            if (const std::shared_ptr<AccountSettingView*> alive = page.lock()) {
+                setButtonEnabled((*alive)->m_shareBtn.get(), true);
+            }
+        });
+}
+
+engine::Control::Handler AccountSettingView::onResolveControlSelector(
+    engine::Ref* target, const std::string& selectorName) {
+    if (target != this) {
+        return {};
+    }
+    return resolveLayoutHandler(this, selectorName,
+                                {{"onFacebookClick", &AccountSettingView::onFacebookClick},
+                                 {"onLikeClick", &AccountSettingView::onLikeClick},
+                                 {"onShareClick", &AccountSettingView::onShareClick},
+                                 {"onLogoutClick", &AccountSettingView::onLogoutClick}});
+}
+
+bool AccountSettingView::onAssignCCBMemberVariable(engine::Ref* target,
+                                                   const std::string& memberName,
+                                                   engine::Node* node) {
+    return target == this && bindLayoutMember(LAYOUT_BINDING_SITE, memberName, node,
+                                              {{"m_facebookBtn", m_facebookBtn},
+                                               {"m_likeBtn", m_likeBtn},
+                                               {"m_shareBtn", m_shareBtn},
+                                               {"m_logoutBtn", m_logoutBtn},
+                                               {"m_infoNode", m_infoNode},
+                                               {"m_visitorNode", m_visitorNode},
+                                               {"m_icon", m_icon},
+                                               {"m_userName", m_userName},
+                                               {"m_uid", m_uid},
+                                               {"m_tips", m_tips},
+                                               {"m_tip1", m_tip1},
+                                               {"m_tip2", m_tip2},
+                                               {"m_tip3", m_tip3},
+                                               {"m_tip4", m_tip4}});
+}
