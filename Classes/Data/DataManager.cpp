@@ -368,6 +368,11 @@ game::player_info DataManager::getSelfInfo() const {
     return _selfInfo;
 }
 
+std::uint32_t DataManager::getSelfId() const {
+    std::lock_guard<std::mutex> lock(_selfInfoMutex);
+    return _selfInfo.id;
+}
+
 void DataManager::onAppEnterBackground() {
     _gameStatus.onClientEnterBackground();
     _frameCacheManager.onAppEnterBackground();

@@ -110,6 +110,8 @@ public:
     std::string getPlayerName(std::uint32_t id) const;
     // A copy of the own player's record in the current game.
     game::player_info getSelfInfo() const;
+    // Its id alone, which the battle view asks for on every pass without copying the record.
+    std::uint32_t getSelfId() const;
 
     void onAppEnterBackground();
     void onAppEnterForeground();

@@ -89,6 +89,7 @@ void PlayerInfoManager::setSelfInfo(game::player_info info) {
 void PlayerInfoManager::storePlayer(const game::player_info& info) {
     _players[info.id] = info;
     _requestTimes.erase(info.id);
+    _changeCount.fetch_add(1, std::memory_order_release);
 }
 
 const game::player_info* PlayerInfoManager::findPlayer(std::uint32_t id) const {
@@ -144,9 +145,8 @@ std::string PlayerInfoManager::getPlayerSkin(std::uint32_t id) {
 }
 
 void PlayerInfoManager::reset() {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _players.clear();
-    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _players.clear();
     _skinCache.clear();
+    _changeCount.fetch_add(1, std::memory_order_release);
 }

@@ -3,6 +3,7 @@
 // renderer. The network thread feeds it, the main thread looks players up.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,10 @@ public:
     // Forgets the players and their skin pictures; ids asked and not answered stay asked.
     void reset();
 
+    // Rises whenever a stored player or the whole table changes, so that a reader can keep
+    // what it looked up until the count moves. Any thread.
+    std::uint64_t changeCount() const { return _changeCount.load(std::memory_order_acquire); }
+
 private:
     // The steps of onWorldData; the caller holds _mutex.
     void checkPlayerInfoExist(std::uint32_t id);
@@ -56,6 +61,8 @@ private:
     // Main thread only, kept until reset: a skin change shows from the next game on.
     contiguous_hash<chash_map_config_t<std::uint32_t, std::string>> _skinCache;
     mutable std::mutex _mutex;
+    // Raised under _mutex, after the change it counts, and read without it.
+    std::atomic<std::uint64_t> _changeCount{0};
     std::shared_ptr<IServerStub> _serverStub;
     DcdManager* _dcdManager = nullptr;
 };

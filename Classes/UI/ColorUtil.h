@@ -31,9 +31,9 @@ public:
     static engine::Color4F simulateColor(const engine::Color4F& color);
     static engine::Color4F simulateColor2(const engine::Color4F& color);
 
-private:
     static constexpr std::uint32_t kPaletteSize = 12;
 
+private:
     bool isPaletteColor(std::uint32_t color) const;
     std::uint32_t nextIndex() const;
 

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::uint32_t kPlayerSkinCount = 47;
-constexpr std::uint32_t kSnackSkinCount = 28;
 constexpr std::uint32_t kWeightSkinCount = 2;
 constexpr std::uint32_t kShopPlayerSkinCount = 15;
 constexpr std::uint32_t kDefaultSkinNumbers[] = {20, 24, 26, 30, 39, 46};
@@ -99,6 +98,10 @@ std::string SkinManager::getdefaultPlayerSkinName() const { return getPlayerSkin
 
 std::string SkinManager::getdefaultPlayerSkin() const { return getPlayerSkin(1u); }
 
+std::string SkinManager::getVirusSkin() const { return kVirusSkin; }
+
+std::string SkinManager::getGhostSkin() const { return kGhostSkin; }
+
 std::string SkinManager::getUISkin(std::uint32_t id) const {
     return getUISkin(nameIn(uiSkins, id));
 }
@@ -150,11 +153,11 @@ bool SkinManager::loadSnackSkin(std::uint32_t n, engine::Sprite* sprite) const {
 }
 
 bool SkinManager::loadVirusSkin(engine::Sprite* sprite) const {
-    return initWithSpriteFrameName(kVirusSkin, sprite);
+    return initWithSpriteFrameName(getVirusSkin(), sprite);
 }
 
 bool SkinManager::loadGhostSkin(engine::Sprite* sprite) const {
-    return initWithSpriteFrameName(kGhostSkin, sprite);
+    return initWithSpriteFrameName(getGhostSkin(), sprite);
 }
 
 bool SkinManager::loadModelSkin(engine::Sprite* sprite) const {

@@ -45,6 +45,9 @@ public:
         SkyBlue = 0x87CEEBFF,
     };
 
+    // Pellet pictures, which pellet ids cycle through.
+    static constexpr std::uint32_t kSnackSkinCount = 28;
+
     using NumberedSkins = contiguous_hash<chash_map_config_t<std::uint32_t, std::string>>;
     using GoodsSkins = contiguous_hash<chash_map_config_t<std::string, std::string>>;
 
@@ -59,6 +62,8 @@ public:
     std::string getPlayerSkin(std::string skin) const;
     std::string getdefaultPlayerSkinName() const;
     std::string getdefaultPlayerSkin() const;
+    std::string getVirusSkin() const;
+    std::string getGhostSkin() const;
     std::string getUISkin(std::uint32_t id) const;
     std::string getUISkin(std::string name) const;
     std::string getWeightSkin(std::string id) const;

@@ -4,12 +4,15 @@
 #include <limits>
 #include <vector>
 
+#include "support/FrameCacheInspector.h"
+
 void HubFixture::SetUp() {
     ScreenSwitchFixture::SetUp();
     hub().stop();
     hub()._serverSelector = nullptr;
     settle(status());
     hub().reset();
+    FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
     hub().onAppEnterForeground();
     hub().setConnectionFactory(connections_.factory());
 }

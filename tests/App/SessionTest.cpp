@@ -19,6 +19,7 @@
 #include "UI/RankLayer.h"
 #include "UI/WorldScene.h"
 #include "engine/Director.h"
+#include "engine/DrawNode.h"
 #include "engine/UserDefault.h"
 #include "support/LoopbackHttpListener.h"
 #include "support/LoopbackServer.h"
@@ -65,21 +66,30 @@ protected:
         return ISingleton<GameConfig>::instance()._userReferenceKey.userToken.c_str();
     }
 
-    // One frame of the engine with the hub's tick in it, as a screen that ticks does it.
+    // One frame of the engine with one tick of the hub in it. The battle view ticks the hub
+    // itself; for the screens that do not tick it yet, the test does.
     static void frame() {
-        hub().onInterval(kFrame);
+        if (dynamic_cast<WorldScene*>(currentScreen()) == nullptr) {
+            hub().onInterval(kFrame);
+        }
         engine::Director::getInstance()->step(kFrame);
     }
 
+    static void nothing() {}
+
     // Frames until `done`, each followed by a short sleep so that the network thread delivers;
     // false when the server's wait passes first.
-    static bool framesUntil(const std::function<bool()>& done) {
+    static bool framesUntil(const std::function<bool()>& done) { return waitUntil(done, frame); }
+
+    // Short sleeps until `done`, with `between` run before each; false when the server's wait
+    // passes first.
+    static bool waitUntil(const std::function<bool()>& done, void (*between)() = nothing) {
         const auto deadline = std::chrono::steady_clock::now() + LoopbackServer::kWait;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            frame();
+            between();
             std::this_thread::sleep_for(1ms);
         }
         return true;
@@ -160,6 +170,10 @@ TEST_F(SessionTest, PlaysFromTheLoginThroughDeathAndRebirthToTheResultScreen) {
 
     sendSyncs(20, 10);
     ASSERT_TRUE(framesUntil([] { return status().alive(); }));
+    const auto* battle = dynamic_cast<WorldScene*>(currentScreen());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->worldLayer()->entity(WorldLayer::Border).drawNode->getCommands().size(), 1u)
+        << "the battle view draws the hub's snapshot";
     sendSyncs(20, 0);
     ASSERT_TRUE(framesUntil([] { return status().waiting4rebirth(); }));
     int rebirthFrames = 0;
@@ -200,7 +214,9 @@ TEST_F(SessionTest, ADroppedConnectionLogsInAgainAndAsksForTheGameAgain) {
     sendSyncs(5, 10);
 
     server_.closeClient();
-    ASSERT_TRUE(framesUntil([] { return status().waiting4reconnect(); }));
+    // Waited for without frames: a tick in the frame that saw the drop would count toward the
+    // reconnect before the loop below.
+    ASSERT_TRUE(waitUntil([] { return status().waiting4reconnect(); }));
     EXPECT_FALSE(status().logined());
     int reconnectFrames = 0;
     while (status().waiting4reconnect()) {

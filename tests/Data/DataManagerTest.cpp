@@ -347,6 +347,7 @@ TEST_F(DataManagerTest, PlayerNamesCarryTheirTeamInATeamGame) {
     EXPECT_EQ(hub().getPlayerName(31), "[Team0]bob");
     EXPECT_EQ(hub().getPlayerName(99), "player (99)") << "unknown players show by name alone";
     EXPECT_EQ(hub().getSelfInfo().name, "me");
+    EXPECT_EQ(hub().getSelfId(), kSelf);
     EXPECT_EQ(eventsOf(DcdPlayerInfoReceived), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,37 @@ TEST_F(PlayerInfoManagerTest, AfterResetAPlayerSeenAgainIsAskedForOnlyAsTheThirt
     clock_.advance(30'000);
     manager_.onWorldData(syncAdding({ball(1, 5), ball(2, 6)}));
     EXPECT_EQ(requestedIds(), (std::vector<std::vector<std::uint32_t>>{{5}, {6}}));
+}
+
+// Readers keep their look-ups until the count moves, so it must move with every stored change
+// and only then.
+TEST_F(PlayerInfoManagerTest, TheChangeCountRisesWithEveryStoredChangeAndOnlyThen) {
+    struct Case {
+        const char* label;
+        std::function<void(PlayerInfoManager&)> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"answer", [](auto& m) { m.onPlayerData(answer({player(5, "Ann")})); }, true},
+        {"same answer again", [](auto& m) { m.onPlayerData(answer({player(5, "Ann")})); }, true},
+        {"own record", [](auto& m) { m.setSelfInfo(player(9, "Me")); }, true},
+        {"empty answer", [](auto& m) { m.onPlayerData(answer({})); }, false},
+        {"sync naming a new id", [this](auto&) { seeInSync(6); }, false},
+        {"look-ups",
+         [](auto& m) {
+             m.getPlayerName(5);
+             m.getPlayerSkin(5);
+             m.getPlayerSkins(6);
+             m.getPlayerInfo(9);
+         },
+         false},
+        {"reset", [](auto& m) { m.reset(); }, true},
+    };
+    for (const Case& test : cases) {
+        const std::uint64_t before = manager_.changeCount();
+        test.act(manager_);
+        EXPECT_EQ(manager_.changeCount() != before, test.changes) << test.label;
+    }
 }
 
 // The network thread feeds syncs and answers while the main thread swaps the connection and

@@ -1,5 +1,5 @@
-// The test bridge class (tests/Platform/java) as the C++ tests see it: set its answers, make
-// its methods throw, and read what it was called with.
+// The test bridge classes (tests/Platform/java) as the C++ tests see them: set the bridge's
+// answers, make its methods throw, read what it was called with, and report as the voice SDK.
 #pragma once
 
 #include <string>
@@ -21,4 +21,23 @@ public:
 
 private:
     JavaClass bridge_{"com/tolv/zup/ZqJni"};
+};
+
+// The voice SDK's side of the test bridge: each report reaches the library through its
+// exported callback.
+class VoiceSdk {
+public:
+    void report(const char* callback, int code, const std::string& message) const {
+        JavaString text(message);
+        sdk_.call(callback, "(ILjava/lang/String;)V", static_cast<jint>(code), text.get());
+    }
+    void message(const std::string& id, const std::string& sender) const {
+        JavaString javaId(id);
+        JavaString javaSender(sender);
+        sdk_.call("reportMessage", "(Ljava/lang/String;Ljava/lang/String;)V", javaId.get(),
+                  javaSender.get());
+    }
+
+private:
+    JavaClass sdk_{"com/tolv/rondivel/ZqJni"};
 };

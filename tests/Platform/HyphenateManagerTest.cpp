@@ -43,25 +43,6 @@ public:
     Calls calls;
 };
 
-// The voice SDK's side of the test bridge: each report reaches the library through its
-// exported callback.
-class VoiceSdk {
-public:
-    void report(const char* callback, int code, const std::string& message) const {
-        JavaString text(message);
-        sdk_.call(callback, "(ILjava/lang/String;)V", static_cast<jint>(code), text.get());
-    }
-    void message(const std::string& id, const std::string& sender) const {
-        JavaString javaId(id);
-        JavaString javaSender(sender);
-        sdk_.call("reportMessage", "(Ljava/lang/String;Ljava/lang/String;)V", javaId.get(),
-                  javaSender.get());
-    }
-
-private:
-    JavaClass sdk_{"com/tolv/rondivel/ZqJni"};
-};
-
 class HyphenateManagerTest : public JavaTest {
 protected:
     void SetUp() override {

@@ -3,18 +3,23 @@
 #include "engine/GLView.h"
 #include "engine/ReleasePool.h"
 
-void EngineFixture::SetUp() {
+engine::Scene* startTestEngine() {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::GLView* view = engine::GLView::create("test");
     view->setDesignResolutionSize(852.0f, 640.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
     director->setOpenGLView(view);
-    scene_ = engine::Scene::create();
-    director->runWithScene(scene_);
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
     engine::ReleasePool::getInstance().drain();
+    return scene;
 }
 
-void EngineFixture::TearDown() { engine::Director::getInstance()->reset(); }
+void stopTestEngine() { engine::Director::getInstance()->reset(); }
+
+void EngineFixture::SetUp() { scene_ = startTestEngine(); }
+
+void EngineFixture::TearDown() { stopTestEngine(); }
 
 void EngineFixture::step(float dt, int frames) {
     for (int frame = 0; frame < frames; ++frame) {

@@ -7,6 +7,10 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 
+// The same for fixtures of another base: a fresh engine with its running scene, and the reset.
+engine::Scene* startTestEngine();
+void stopTestEngine();
+
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -14,6 +14,12 @@
 #include "Data/FrameCacheManager.h"
 
 struct FrameCacheInspector {
+    // The current frame back to the empty one of a new cache: a reset keeps it (the last
+    // picture stays), so a process-wide cache otherwise shows an earlier test's game.
+    static void clearCurrentFrame(FrameCacheManager& cache) {
+        std::lock_guard<std::mutex> lock(cache._mutex);
+        cache._currentFrame = client::data_frame();
+    }
     // Null when the cache has none.
     static const client::data_frame* prev(const FrameCacheManager& cache) {
         return cache._prevFrame.get();

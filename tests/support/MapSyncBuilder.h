@@ -62,6 +62,11 @@ public:
         return *this;
     }
 
+    MapSyncBuilder& teammate(float x, float y) {
+        sync_.teammate.push_back(game::teammate_info{x, y});
+        return *this;
+    }
+
     operator const game::s2c_map_sync&() const { return sync_; }
 
 private:

@@ -1,0 +1,146 @@
+// A battle played through its controls against the real data hub behind fake connections: the
+// screen switcher opens it, the fingers steer, split and eject, a death is answered by the
+// rebirth dialog, and the exit prompt returns to the lobby.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "HubFixture.h"
+#include "Platform/HyphenateManager.h"
+#include "Server/MessageTypes.h"
+#include "UI/InteractLayer.h"
+#include "UI/KnockDownCounter.h"
+#include "UI/LoginScene.h"
+#include "UI/WorldScene.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/SpriteFrameCache.h"
+#include "support/LogCapture.h"
+#include "support/MapSyncBuilder.h"
+
+namespace {
+
+namespace type = game::message_type;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr std::uint32_t kSelf = 7;
+// Places on an 852 x 640 screen: free of controls, the split and eject buttons, the
+// configuration button, the rebirth dialog's rebirth row and the exit prompt's row.
+const engine::Vec2 kFree(436, 300);
+const engine::Vec2 kSplit(768.8f, 83.2f);
+const engine::Vec2 kEmit(634.4f, 70.4f);
+const engine::Vec2 kConfig(822.56f, 616.32f);
+const engine::Vec2 kRebirthRow(426, 285);
+const engine::Vec2 kExitRow(426, 280);
+
+class BattleFlowTest : public HubFixture {
+protected:
+    void SetUp() override {
+        HubFixture::SetUp();
+        engine::GLView* view = engine::GLView::create("battle");
+        view->setDesignResolutionSize(852, 640, engine::ResolutionPolicy::FIXED_HEIGHT);
+        engine::Director::getInstance()->setOpenGLView(view);
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "res/skin/default.plist"));
+    }
+
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        HubFixture::TearDown();
+    }
+
+    static engine::GLView* view() { return engine::Director::getInstance()->getOpenGLView(); }
+    static void tap(const engine::Vec2& at) {
+        view()->handleTouchesBegin({{1, at}});
+        view()->handleTouchesEnd({{1, at}});
+    }
+    static void frames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            engine::Director::getInstance()->step(kFrame);
+        }
+    }
+    static bool framesUntil(const std::function<bool()>& done, int most = 600) {
+        for (int frame = 0; frame < most && !done(); ++frame) {
+            frames(1);
+        }
+        return done();
+    }
+
+    // The battle screen open and the server's game prepared.
+    InteractLayer* openBattle() {
+        if (!hub().start()) {
+            return nullptr;
+        }
+        screens().onGameStart();
+        auto* battle = dynamic_cast<WorldScene*>(currentScreen());
+        if (!battle) {
+            return nullptr;
+        }
+        game::s2c_new_game message;
+        message.time_left = 120;
+        message.map_w = 6000;
+        message.map_h = 6000;
+        message.self = game::player_info{kSelf, "me", 0, {}};
+        message.info = MapSyncBuilder(syncTime_).weight(10);
+        receive([&](DataManager& hub) { hub.onNewGame(message); });
+        feed(2, 10);
+        return framesUntil([] { return status().inBattle(); }) ? battle->interactLayer() : nullptr;
+    }
+
+    void feed(int count, float weight) {
+        for (int sync = 0; sync < count; ++sync) {
+            syncTime_ += 50;
+            const game::s2c_map_sync message = MapSyncBuilder(syncTime_).weight(weight);
+            receive([&](DataManager& hub) { hub.onWorldData(message); });
+        }
+    }
+
+    LogCapture quiet_;
+    std::uint64_t syncTime_ = 1000;
+};
+
+TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
+    InteractLayer* layer = openBattle();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(HyphenateManager::instance().getDelegate(), layer);
+
+    InteractLayer::hudTickAccumulator = 0;
+    view()->handleTouchesBegin({{1, kFree}});
+    view()->handleTouchesMove({{1, {kFree.x + 64, kFree.y}}});
+    frames(12);
+    view()->handleTouchesBegin({{2, kSplit}});
+    view()->handleTouchesEnd({{2, kSplit}});
+    view()->handleTouchesBegin({{3, kEmit}});
+    frames(6);
+    view()->handleTouchesEnd({{3, kEmit}});
+    view()->handleTouchesEnd({{1, {kFree.x + 64, kFree.y}}});
+    EXPECT_EQ(requestsOf(type::c2s_player_move), 4u) << "a tick each 0.1 s held, and the release";
+    ASSERT_EQ(stub().recordsOf<game::c2s_player_split>().size(), 1u);
+    EXPECT_NEAR(stub().recordsOf<game::c2s_player_split>()[0].speed, 1, 1e-5);
+    EXPECT_EQ(requestsOf(type::c2s_player_emit), 1u);
+
+    feed(4, 0);
+    ASSERT_TRUE(framesUntil([] { return status().waiting4rebirth(); }));
+    frames(1);
+    KnockDownCounter* dialog = layer->getKnockDownCounter();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->getMode(), KnockDownCounter::REBIRTH);
+    tap(kRebirthRow);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(requestsOf(type::c2s_new_game), 2u);
+    EXPECT_FALSE(status().waiting4rebirth());
+
+    tap(kConfig);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->getMode(), KnockDownCounter::EXIT_PROMPT);
+    tap(kExitRow);
+    EXPECT_EQ(stub().requestTypes().back(), type::c2s_end_game);
+    EXPECT_TRUE(status().stopped());
+    EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
+    EXPECT_EQ(HyphenateManager::instance().getDelegate(), nullptr) << "the layer has left";
+    // The battle screen goes with the frame; a late voice report then reaches nobody.
+    frames(1);
+    HyphenateManager::instance().onPlayStopResult(kHyphenateSuccess);
+}
+
+}  // namespace

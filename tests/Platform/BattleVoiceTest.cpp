@@ -1,0 +1,99 @@
+// The battle's voice button on the real Java bridge: a tap records through it, the voice SDK's
+// reports show and hide the recording panel, and the count-down's end stops the recording.
+#include <gtest/gtest.h>
+
+#include "Platform/BridgeProbe.h"
+#include "Platform/HyphenateManager.h"
+#include "UI/ButtonVoice.h"
+#include "UI/InteractLayer.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The voice button's centre on an 852 x 640 screen.
+const engine::Vec2 kVoiceButton(70.4f, 70.4f);
+
+class BattleVoice : public JavaTest {
+protected:
+    void SetUp() override {
+        JavaTest::SetUp();
+        engine::Scene* scene = startTestEngine();
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "res/skin/default.plist"));
+        probe.reset();
+        voice().setDelegate(nullptr);
+        voice().onRecordStopResult(kHyphenateSuccess);
+        voice().setSpeakerName("Ann");
+        engine::AudioEngine::getInstance()->reset();
+        layer_ = InteractLayer::create();
+        ASSERT_NE(layer_, nullptr);
+        scene->addChild(layer_);
+    }
+
+    void TearDown() override {
+        stopTestEngine();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        JavaTest::TearDown();
+    }
+
+    static HyphenateManager& voice() { return HyphenateManager::instance(); }
+    static void tap(const engine::Vec2& at) {
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        view->handleTouchesBegin({{1, at}});
+        view->handleTouchesEnd({{1, at}});
+    }
+    static void step(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            engine::Director::getInstance()->step(kFrame);
+        }
+    }
+
+    LogCapture quiet_;
+    BridgeProbe probe;
+    VoiceSdk sdk;
+    InteractLayer* layer_ = nullptr;
+};
+
+TEST_F(BattleVoice, TapOnTheHiddenButtonRecordsFiveSecondsThroughTheBridge) {
+    probe.setAnswer("hyphenateCanDoRecord", "true");
+    sdk.report("reportEnterRoom", 0, "");
+    tap(kVoiceButton);
+    EXPECT_EQ(probe.callCount("hyphenateStartVoiceRecord"), 1);
+    EXPECT_TRUE(voice().isRecording());
+
+    sdk.report("reportRecordStart", 0, "");
+    EXPECT_TRUE(layer_->getVoiceRecordPanel()->isVisible());
+    ASSERT_FALSE(engine::AudioEngine::getInstance()->getRequests().empty());
+    EXPECT_EQ(engine::AudioEngine::getInstance()->getRequests().back().kind,
+              engine::AudioEngine::Request::Kind::PAUSE_MUSIC);
+
+    step(5 * 60 + 2);
+    EXPECT_EQ(probe.callCount("hyphenateStopVoiceRecord"), 1);
+    EXPECT_EQ(probe.lastArgument("hyphenateStopVoiceRecord"), "Ann");
+    EXPECT_TRUE(layer_->getButtonVoice()->isCoolingDown());
+
+    sdk.report("reportRecordStop", 0, "sent");
+    EXPECT_FALSE(layer_->getVoiceRecordPanel()->isVisible());
+    EXPECT_FALSE(voice().isRecording());
+}
+
+TEST_F(BattleVoice, RefusedRecordingStillCountsDownAndStops) {
+    probe.setAnswer("hyphenateCanDoRecord", "false");
+    sdk.report("reportEnterRoom", 0, "");
+    tap(kVoiceButton);
+    EXPECT_EQ(probe.callCount("hyphenateStartVoiceRecord"), 0);
+    EXPECT_TRUE(layer_->getButtonVoice()->isCountingDown());
+    EXPECT_FALSE(layer_->getVoiceRecordPanel()->isVisible());
+    step(5 * 60 + 2);
+    EXPECT_EQ(probe.callCount("hyphenateStopVoiceRecord"), 1);
+    EXPECT_TRUE(layer_->getButtonVoice()->isCoolingDown());
+}
+
+}  // namespace
