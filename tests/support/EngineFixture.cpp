@@ -3,14 +3,18 @@
 #include "engine/GLView.h"
 #include "engine/ReleasePool.h"
 
-engine::Scene* startTestEngine() {
+void freshTestDirector() {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::GLView* view = engine::GLView::create("test");
     view->setDesignResolutionSize(852.0f, 640.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
     director->setOpenGLView(view);
+}
+
+engine::Scene* startTestEngine() {
+    freshTestDirector();
     engine::Scene* scene = engine::Scene::create();
-    director->runWithScene(scene);
+    engine::Director::getInstance()->runWithScene(scene);
     engine::ReleasePool::getInstance().drain();
     return scene;
 }

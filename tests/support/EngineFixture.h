@@ -7,6 +7,8 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 
+// A reset director with the 852 x 640 view and nothing running: what a test engine starts from.
+void freshTestDirector();
 // The same for fixtures of another base: a fresh engine with its running scene, and the reset.
 engine::Scene* startTestEngine();
 void stopTestEngine();

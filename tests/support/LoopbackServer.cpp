@@ -132,16 +132,23 @@ void LoopbackServer::runSteps(const std::shared_ptr<Session>& session) {
     Step step = std::move(session->steps.front());
     session->steps.pop_front();
     FrameConnection& connection = *session->connection;
+    // The session holds the connection and the timer, which hold these handlers: a weak
+    // reference keeps that from being a cycle that outlives the server.
+    const std::weak_ptr<Session> weak = session;
+    const auto done = [this, weak] {
+        if (const std::shared_ptr<Session> alive = weak.lock()) {
+            stepDone(alive);
+        }
+    };
     switch (step.kind) {
         case Step::Write:
             session->stepRunning = true;
-            connection.send(std::move(step.bytes), [this, session] { stepDone(session); });
+            connection.send(std::move(step.bytes), done);
             return;
         case Step::Pause:
             session->stepRunning = true;
             session->timer.expires_after(kPieceGap);
-            session->timer.async_wait(
-                [this, session](const asio::error_code&) { stepDone(session); });
+            session->timer.async_wait([done](const asio::error_code&) { done(); });
             return;
         case Step::Close:
             connection.close();

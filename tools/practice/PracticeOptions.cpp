@@ -1,9 +1,10 @@
 // One table of options, each a whole decimal number within its bounds.
 #include "tools/practice/PracticeOptions.h"
 
-#include <charconv>
 #include <cstdint>
 #include <functional>
+
+#include "tools/WholeNumber.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ const std::vector<Option>& options() {
          [](Settings& s, std::uint64_t v) { s.world.startValue = static_cast<std::uint32_t>(v); }},
     };
     return table;
-}
-
-bool wholeNumber(const std::string& text, std::uint64_t& value) {
-    const char* end = text.data() + text.size();
-    const std::from_chars_result read = std::from_chars(text.data(), end, value);
-    return !text.empty() && read.ec == std::errc() && read.ptr == end;
 }
 
 PracticeOptions bad(std::string problem) {
@@ -66,7 +61,7 @@ PracticeOptions PracticeOptions::parse(const std::vector<std::string>& arguments
         }
         const std::string& text = arguments[++i];
         std::uint64_t value = 0;
-        if (!wholeNumber(text, value) || value < option->low || value > option->high) {
+        if (!readWholeNumber(text, value) || value < option->low || value > option->high) {
             return bad(name + " takes a whole number from " + std::to_string(option->low) + " to " +
                        std::to_string(option->high) + ", not " + text);
         }

@@ -10,6 +10,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/JniHelper.h"
+#include "tools/jvm/JavaVmLaunch.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ JavaVm& JavaVm::get() {
 }
 
 JavaVm::JavaVm() {
-    std::vector<std::string> settings = {
+    const std::vector<std::string> settings = {
         "-Xcheck:jni",
         "-Xmx64m",
         "-XX:+UseSerialGC",
@@ -51,23 +52,11 @@ JavaVm::JavaVm() {
         "-Drondivel.library=" RONDIVEL_LIBRARY_PATH,
         "-Drondivel.writablePath=" + engine::FileUtils::getInstance().getWritablePath(),
     };
-    std::vector<JavaVMOption> options;
-    for (std::string& setting : settings) {
-        options.push_back(JavaVMOption{setting.data(), nullptr});
-    }
-    options.push_back(
-        JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&captureOutput)});
-    JavaVMInitArgs arguments{};
-    arguments.version = JNI_VERSION_1_8;
-    arguments.nOptions = static_cast<jint>(options.size());
-    arguments.options = options.data();
-    arguments.ignoreUnrecognized = JNI_FALSE;
-    void* env = nullptr;
-    if (JNI_CreateJavaVM(&vm_, &env, &arguments) != JNI_OK) {
+    const JavaVMOption hook{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&captureOutput)};
+    if (!createJavaVm(settings, {hook}, vm_, env_)) {
         std::fprintf(stderr, "the Java VM could not be created:\n%s\n", output().c_str());
         std::abort();
     }
-    env_ = static_cast<JNIEnv*>(env);
     engine::JniHelper::setJavaVM(vm_);
 }
 

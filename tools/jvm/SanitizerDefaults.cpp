@@ -1,6 +1,7 @@
-// What the Java VM needs under the sanitizers, built into the platform test programs: the VM
-// handles SIGSEGV itself (it faults on purpose, for null checks and safepoints), and the memory
-// it keeps for the life of the process is no leak of ours.
+// What the Java VM needs under the sanitizers, built into every program that makes a VM (the
+// platform tests, the desktop host): the VM handles SIGSEGV itself (it faults on purpose, for
+// null checks and safepoints), and the memory it keeps for the life of the process is no leak
+// of ours.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __asan_default_options() { return "handle_segv=0"; }
 // The VM allocates through its own os::malloc and os::strdup; its jar reading (libzip, zlib) keeps
