@@ -1,25 +1,28 @@
 #include "UI/AccountSettingView.h"
 
 #include <new>
+#include <string>
 
 #include "Data/DataManager.h"
 #include "Data/GameConfig.h"
 #include "Data/LocaleManager.h"
 #include "Platform/FacebookManager.h"
 #include "UI/AccountPortrait.h"
+#include "UI/AlertPop.h"
 #include "UI/BoundMembers.h"
 #include "UI/LayoutBinding.h"
 #include "engine/UserDefault.h"
 
 namespace {
 
-// The reward is decided here on the device: the stored day is the only record of it.
-void rewardShare() {
+// Today's reward, unless the stored day says it was given: false then. The reward is decided
+// here on the device, and the stored day is the only record of it.
+bool claimShareReward() {
     engine::UserDefault& store = engine::UserDefault::getInstance();
     const char* const key = GameConfig::instance()._userReferenceKey.shareDays.c_str();
     const int today = static_cast<int>(AccountDataManager::getNowDays());
     if (store.getIntegerForKey(key, 0) == today) {
-        return;
+        return false;
     }
     store.setIntegerForKey(key, today);
     store.flush();
@@ -27,14 +30,21 @@ void rewardShare() {
     game::money money = accounts.getAccountInfo().money;
     money.pay_point += AccountSettingView::kShareReward;
     accounts.updateMoney(money);
+    return true;
 }
 
 // The share's result, whether or not the page that asked for it is still there.
-void onShareResult(int code, const std::string&) {
+void onShareResult(int code, const std::string& message) {
+    AlertPop& toast = AlertPop::instance();
     if (code != 0) {
-        return;
+        toast.show(message, AccountSettingView::kToastSeconds);
+    } else if (claimShareReward()) {
+        toast.show(LocaleManager::instance().getTextWithParam(
+                       "share_success_tip", {std::to_string(AccountSettingView::kShareReward)}),
+                   AccountSettingView::kToastSeconds);
+    } else {
+        toast.show(lang("share_success_tip1"), AccountSettingView::kToastSeconds);
     }
-    rewardShare();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
 
     Page* openPage() {
         Page* page = Page::create();
-        scene()->addChild(page);
+        stage()->addChild(page);
         return page;
     }
 
@@ -70,6 +70,14 @@ protected:
         return page->member<engine::ControlButton>("m_shareBtn")->isEnabled();
     }
     static std::uint64_t coins() { return accounts().getAccountInfo().money.pay_point; }
+    // What the message box shows once the frame after the answer has built it.
+    static std::string messageAfterAFrame() {
+        step(0.0f);
+        return shownMessage();
+    }
+    static std::string rewardText() {
+        return LocaleManager::instance().getTextWithParam("share_success_tip", {"10"});
+    }
     static int storedDay() {
         return engine::UserDefault::getInstance().getIntegerForKey(
             GameConfig::instance()._userReferenceKey.shareDays.c_str(), 0);
@@ -93,6 +101,7 @@ TEST_F(AccountSettingShareTest, TheFirstShareEverRewardsTenCoinsAndStoresTheDay)
     EXPECT_TRUE(shareEnabled(page));
     EXPECT_EQ(coins(), 110u);
     EXPECT_EQ(storedDay(), static_cast<int>(kToday));
+    EXPECT_EQ(messageAfterAFrame(), rewardText());
     ASSERT_EQ(saves().size(), 1u);
     EXPECT_NE(saves()[0].userdata.find(",110,"), std::string::npos) << saves()[0].userdata;
 }
@@ -105,12 +114,13 @@ TEST_F(AccountSettingShareTest, OnlyTheFirstShareOfAUtcDayIsRewarded) {
         std::uint64_t at;
         std::uint64_t coins;
         std::uint64_t day;
+        bool rewarded;
     };
     const Case cases[] = {
-        {"23:59:59 the day before", midnight - 1000, 110, kToday - 1},
-        {"00:00:01", midnight + 1000, 120, kToday},
-        {"23:59:59 the same day", midnight + kDayMs - 1000, 120, kToday},
-        {"a clock set back a day", midnight - kHourMs, 130, kToday - 1},
+        {"23:59:59 the day before", midnight - 1000, 110, kToday - 1, true},
+        {"00:00:01", midnight + 1000, 120, kToday, true},
+        {"23:59:59 the same day", midnight + kDayMs - 1000, 120, kToday, false},
+        {"a clock set back a day", midnight - kHourMs, 130, kToday - 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
@@ -120,10 +130,12 @@ TEST_F(AccountSettingShareTest, OnlyTheFirstShareOfAUtcDayIsRewarded) {
         EXPECT_EQ(coins(), c.coins);
         EXPECT_EQ(storedDay(), static_cast<int>(c.day));
         EXPECT_TRUE(shareEnabled(page));
+        EXPECT_EQ(messageAfterAFrame(), c.rewarded ? rewardText() : lang("share_success_tip1"));
     }
+    EXPECT_EQ(saves().size(), 3u);
 }
 
-TEST_F(AccountSettingShareTest, AFailedShareChangesNothingButTheButton) {
+TEST_F(AccountSettingShareTest, AFailedShareShowsItsMessageForTwoSecondsAndChangesNothingElse) {
     Page* page = openPage();
     share(page);
     answerShare(4, "cancelled");
@@ -131,6 +143,11 @@ TEST_F(AccountSettingShareTest, AFailedShareChangesNothingButTheButton) {
     EXPECT_EQ(coins(), 100u);
     EXPECT_EQ(storedDay(), 0);
     EXPECT_TRUE(saves().empty());
+    EXPECT_EQ(messageAfterAFrame(), "cancelled");
+    step(1.9f);
+    EXPECT_EQ(shownMessage(), "cancelled");
+    step(0.2f);
+    EXPECT_EQ(shownMessage(), "");
 }
 
 TEST_F(AccountSettingShareTest, AnAnswerGivenAtOnceIsHandledInsideThePress) {
@@ -142,6 +159,7 @@ TEST_F(AccountSettingShareTest, AnAnswerGivenAtOnceIsHandledInsideThePress) {
     EXPECT_TRUE(shareEnabled(second));
     EXPECT_FALSE(shareEnabled(first));
     EXPECT_EQ(coins(), 100u);
+    EXPECT_EQ(messageAfterAFrame(), FacebookManager::kBusyMessage);
     answerShare(0, "shared");
     EXPECT_TRUE(shareEnabled(first));
     EXPECT_EQ(coins(), 110u);
@@ -156,7 +174,7 @@ TEST_F(AccountSettingShareTest, AnAnswerGivenAtOnceIsHandledInsideThePress) {
 
 TEST_F(AccountSettingShareTest, AnAnswerAfterTheDialogClosedStillRewardsWithoutTheFreedPage) {
     Dialog* dialog = Dialog::create();
-    scene()->addChild(dialog);
+    stage()->addChild(dialog);
     engine::Node* page = dialog->member("m_showNode")->getChildren().at(0);
     bool pageFreed = false;
     page->addChild(TrackedNode::create(pageFreed));
@@ -169,11 +187,12 @@ TEST_F(AccountSettingShareTest, AnAnswerAfterTheDialogClosedStillRewardsWithoutT
     answerShare(0, "shared");
     EXPECT_EQ(coins(), 110u);
     EXPECT_EQ(storedDay(), static_cast<int>(kToday));
+    EXPECT_EQ(messageAfterAFrame(), rewardText());
 }
 
 TEST_F(AccountSettingShareTest, TheGameTabAndBackGiveAFreshPageWhoseShareButtonIsEnabled) {
     Dialog* dialog = Dialog::create();
-    scene()->addChild(dialog);
+    stage()->addChild(dialog);
     engine::Node* content = dialog->member("m_showNode");
     engine::ControlButton* firstButton = buttonTitled(content, lang("share"));
     tap(worldCentre(firstButton));

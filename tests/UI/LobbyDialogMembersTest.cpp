@@ -31,7 +31,7 @@ protected:
         WitnessedScreen<Screen>* screen = WitnessedScreen<Screen>::create(members);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(log.count(" function:"), members.size());
-        scene()->addChild(screen);
+        stage()->addChild(screen);
         for (const engine::Vec2& at : {engine::Vec2(426, 320), engine::Vec2(200, 500)}) {
             drag({at, at + engine::Vec2(40, 0)});
         }

@@ -60,7 +60,7 @@ protected:
         LobbyFixture::SetUp();
         page = Page::create();
         ASSERT_NE(page, nullptr);
-        scene()->addChild(page);
+        stage()->addChild(page);
     }
 
     bool markerShown(const char* marker) const { return page->member(marker)->isVisible(); }
@@ -156,7 +156,7 @@ TEST_F(MusicLayerTest, EnteringHidesTheHallPanelOnceAndLeavingShowsItOnce) {
     page->removeFromParent();
     PostCounter disable("disableTips");
     PostCounter enable("enableTips");
-    scene()->addChild(page);
+    stage()->addChild(page);
     EXPECT_EQ(disable.posts, 1);
     EXPECT_EQ(enable.posts, 0);
     page->removeFromParent();

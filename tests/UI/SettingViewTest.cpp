@@ -63,7 +63,7 @@ class SettingViewTest : public LobbyFixture {
 protected:
     Dialog* openDialog() {
         Dialog* dialog = Dialog::create();
-        scene()->addChild(dialog);
+        stage()->addChild(dialog);
         return dialog;
     }
 
@@ -130,7 +130,7 @@ TEST_F(SettingViewTest, AnAccountWithoutPortraitShowsTheDefaultOneAtTheSameWidth
 
 TEST_F(SettingViewTest, TheStoreLinkOpensOncePerPressAndNotWhileAPressIsStillOpeningIt) {
     AccountPage* page = AccountPage::create();
-    scene()->addChild(page);
+    stage()->addChild(page);
     LogCapture log;
     tap(page->centreOf("m_likeBtn"));
     tap(page->centreOf("m_likeBtn"));
@@ -146,13 +146,13 @@ TEST_F(SettingViewTest, TheStoreLinkOpensOncePerPressAndNotWhileAPressIsStillOpe
 TEST_F(SettingViewTest, TheDialogTakesEveryTouchFromTheLobbyBelow) {
     int pressed = 0;
     int heard = 0;
-    addTouchWitness(scene(), [&heard] { ++heard; });
+    addTouchWitness(stage(), [&heard] { ++heard; });
     engine::ControlButton* lobbyButton = engine::ControlButton::create("Play", "", 20);
     lobbyButton->setPreferredSize(engine::Size(200, 100));
     lobbyButton->setPosition(426, 120);
     lobbyButton->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE,
                             [&pressed](engine::Ref*, engine::Control::EventType) { ++pressed; });
-    scene()->addChild(lobbyButton);
+    stage()->addChild(lobbyButton);
     tap(engine::Vec2(426, 120));
     tap(engine::Vec2(5, 5));
     ASSERT_EQ(pressed, 1);

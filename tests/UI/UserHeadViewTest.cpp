@@ -52,7 +52,7 @@ protected:
         LobbyFixture::SetUp();
         dialog = Dialog::create();
         ASSERT_NE(dialog, nullptr);
-        scene()->addChild(dialog);
+        stage()->addChild(dialog);
         const std::vector<engine::Node*>& pages = dialog->member("m_showNode")->getChildren();
         ASSERT_EQ(pages.size(), 1u);
         page = dynamic_cast<HeadView*>(pages[0]);
@@ -130,8 +130,8 @@ TEST_F(UserHeadViewTest, ClosingPostsChangeHeadOnceWhetherOrNotAPortraitWasChose
 TEST_F(UserHeadViewTest, TheDialogTakesEveryTouchFromTheScreensBelow) {
     dialog->removeFromParent();
     int heard = 0;
-    addTouchWitness(scene(), [&heard] { ++heard; });
-    scene()->addChild(dialog);
+    addTouchWitness(stage(), [&heard] { ++heard; });
+    stage()->addChild(dialog);
     tap(engine::Vec2(426, 500));
     tap(portraitAt(1));
     EXPECT_EQ(heard, 0);
@@ -142,10 +142,10 @@ class HeadViewTouchTest : public LobbyFixture {};
 
 TEST_F(HeadViewTouchTest, OnlyATouchThatBeginsOnAPortraitIsClaimed) {
     int heard = 0;
-    addTouchWitness(scene(), [&heard] { ++heard; });
+    addTouchWitness(stage(), [&heard] { ++heard; });
     Page* page = Page::create();
     ASSERT_NE(page, nullptr);
-    scene()->addChild(page);
+    stage()->addChild(page);
     const float scrolledToEnd = 820 - 6 * kSquare;
     struct Case {
         const char* where;

@@ -40,13 +40,13 @@ protected:
 
     InfoPage* openInfo() {
         InfoPage* page = InfoPage::create();
-        scene()->addChild(page);
+        stage()->addChild(page);
         return page;
     }
 
     CareerPage* openCareer() {
         CareerPage* page = CareerPage::create();
-        scene()->addChild(page);
+        stage()->addChild(page);
         return page;
     }
 };

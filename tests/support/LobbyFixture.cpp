@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "GameManager.h"
 #include "Platform/HyphenateManager.h"
+#include "UI/AlertPop.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
@@ -13,6 +16,11 @@
 
 void LobbyFixture::SetUp() {
     EngineFixture::SetUp();
+    GameManager& screens = GameManager::instance();
+    stage()->removeAllChildren();
+    screens.getSlot(SceneSlot::OVERLAY)->removeAllChildren();
+    engine::Director::getInstance()->runWithScene(screens.getRootScene());
+    AlertPop::instance().clear();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("Common/Common_1.plist"));
     ASSERT_TRUE(frames->addSpriteFramesWithFile("skin/default.plist"));
@@ -34,6 +42,7 @@ void LobbyFixture::SetUp() {
 }
 
 void LobbyFixture::TearDown() {
+    AlertPop::instance().clear();
     hub()._gameStatus.onServerDisconnected();
     std::shared_ptr<IServerStub> none;
     accounts().setServerStub(none);
@@ -42,6 +51,19 @@ void LobbyFixture::TearDown() {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     EngineFixture::TearDown();
+}
+
+engine::Node* LobbyFixture::stage() { return GameManager::instance().getSlot(SceneSlot::MAIN); }
+
+std::string LobbyFixture::shownMessage() {
+    for (engine::Node* box : GameManager::instance().getSlot(SceneSlot::OVERLAY)->getChildren()) {
+        for (engine::Node* child : box->getChildren()) {
+            if (const auto* label = dynamic_cast<const engine::Label*>(child)) {
+                return label->getString();
+            }
+        }
+    }
+    return "";
 }
 
 game::account_info LobbyFixture::sampleAccount() {

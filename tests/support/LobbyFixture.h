@@ -1,6 +1,7 @@
-// The lobby's dialogs on a fresh engine: the lobby and skin atlases in the sprite-frame cache, a
-// key-value store of its own for each test (a fresh installation), silence, the voice switch
-// on, and the hub's own account as the test sets it, logged in, its saves recorded.
+// The lobby's dialogs on a fresh engine: the screen switcher's root scene running with both slots
+// empty, the lobby and skin atlases in the sprite-frame cache, a key-value store of its own for
+// each test (a fresh installation), silence, the voice switch on, no message on screen, and the
+// hub's own account as the test sets it, logged in, its saves recorded.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,11 @@ class LobbyFixture : public EngineFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Where the lobby's screens go: the screen slot.
+    static engine::Node* stage();
+    // The text of the message box on screen, "" when there is none.
+    static std::string shownMessage();
 
     static DataManager& hub() { return ISingleton<DataManager>::instance(); }
     static AccountDataManager& accounts() { return hub()._accountDataManager; }
