@@ -2,6 +2,7 @@
 
 #include "Data/DataManager.h"
 #include "GameManager.h"
+#include "LogPoint.h"
 #include "ObjectCountStat.h"
 #include "Platform/SoundManager.h"
 #include "engine/Director.h"
@@ -33,6 +34,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     // Before the first node: every node counts from its constructor on.
     ISingleton<ObjectCountStat>::instance().init();
+    LogPoint::postAtEveryLogin(ISingleton<DataManager>::instance()._accountDataManager);
     GameManager& screens = ISingleton<GameManager>::instance();
     director->runWithScene(screens.getRootScene());
     screens.onInitial();

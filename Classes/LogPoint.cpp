@@ -31,6 +31,10 @@ LogPoint& LogPoint::GetSingle() {
 
 LogPoint::LogPoint() : _endpoint(RONDIVEL_TELEMETRY_URL) {}
 
+void LogPoint::postAtEveryLogin(AccountDataManager& accounts) {
+    accounts.setLoginObserver([] { GetSingle().getParamString("LOGIN", ""); });
+}
+
 std::string LogPoint::getParamString(const std::string& step, const std::string& ext) {
     DataManager& hub = ISingleton<DataManager>::instance();
     Client client;

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+class AccountDataManager;
+
 class LogPoint {
 public:
     // What the record tells of the client besides the device.
@@ -22,6 +24,9 @@ public:
     static constexpr std::size_t kMaxRecordLength = 8190;
 
     static LogPoint& GetSingle();
+
+    // Makes every login answer of `accounts` post the "LOGIN" record; the launch calls it.
+    static void postAtEveryLogin(AccountDataManager& accounts);
 
     // The record of the data hub's player and connection; the login answer sends it on the
     // network thread, the only thread on which the connection tells its remote address.

@@ -8,7 +8,6 @@
 
 #include "Data/DcdManager.h"
 #include "Data/GameConfig.h"
-#include "LogPoint.h"
 #include "UI/ColorUtil.h"
 #include "UI/RandomName.h"
 #include "UI/SkinManager.h"
@@ -254,7 +253,9 @@ void AccountDataManager::onLoginAccount(const game::s2c_login_account& answer) {
     // The store keeps both in memory until a flush: an app killed before would log in without
     // its token next time.
     store.flush();
-    LogPoint::GetSingle().getParamString("LOGIN", "");
+    if (_loginObserver) {
+        _loginObserver();
+    }
 }
 
 void AccountDataManager::updateAccount(const game::account_info& info) {

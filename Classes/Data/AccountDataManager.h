@@ -96,8 +96,12 @@ public:
     std::string getUserToken() const;
     // Network thread, once the connection stands.
     void login();
-    // Network thread: counts the login, stores the new token and takes over the account.
+    // Network thread: counts the login, stores the new token and takes over the account, then
+    // tells the login observer.
     void onLoginAccount(const game::s2c_login_account& answer);
+    // What runs after every login answer has been stored, on the network thread: the
+    // application sets the telemetry post at its launch, before any connection starts.
+    void setLoginObserver(std::function<void()> observer) { _loginObserver = std::move(observer); }
 
     // The user-data string of `account`'s fields into `account.info.userdata`; false, with a log
     // line and the string unchanged, when it would be longer than kUserdataMaxLength.
@@ -190,6 +194,7 @@ private:
     // The main thread replaces the connection while the network thread sends through it.
     mutable std::mutex _serverStubMutex;
     DcdManager* _dcdManager = nullptr;
+    std::function<void()> _loginObserver;
 
     compact_cache_t _compactCache;
     compact_queries_t _compactQueries;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Data/FrameCacheManager.h"
 #include "engine/Director.h"
 
 CoordinateConverter::CoordinateConverter()
@@ -10,11 +9,6 @@ CoordinateConverter::CoordinateConverter()
 
 CoordinateConverter::CoordinateConverter(const engine::Size& visibleSize)
     : _visibleSize(visibleSize) {}
-
-void CoordinateConverter::onDataUpdated(const FrameCacheManager& cache) {
-    const FrameCacheManager::Reader reader(cache);
-    onDataUpdated(reader.frame(), reader.worldSize());
-}
 
 void CoordinateConverter::onDataUpdated(const client::data_frame& frame,
                                         const engine::Size& worldSize) {

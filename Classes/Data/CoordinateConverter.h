@@ -10,8 +10,6 @@
 #include "Util/ISingleton.h"
 #include "engine/Types.h"
 
-class FrameCacheManager;
-
 class CoordinateConverter : public ISingleton<CoordinateConverter> {
 public:
     // The identity mapping and no wrapping (world size 0) until the first camera; the visible
@@ -20,11 +18,8 @@ public:
     explicit CoordinateConverter(const engine::Size& visibleSize);
     virtual ~CoordinateConverter() = default;
 
-    // Takes the camera of the cache's current frame and the world size. It holds the cache's
-    // reader lock while it reads, so it must not be called inside a FrameCacheManager::Reader
-    // scope (the lock is not recursive).
-    virtual void onDataUpdated(const FrameCacheManager& cache);
-    // The same from a frame and world size already read, e.g. inside a reader scope.
+    // Takes the camera of a frame and the world size: those of the snapshot cache's current
+    // frame, read inside a FrameCacheManager::Reader scope.
     void onDataUpdated(const client::data_frame& frame, const engine::Size& worldSize);
 
     // The copy of a world point nearest the camera: one world length at most is added or taken

@@ -19,8 +19,8 @@
 //     }
 //
 // Inside a Reader's scope call only the Reader itself, getBuffSize and code that takes no lock
-// of the cache: no other member of the cache and not CoordinateConverter::onDataUpdated(cache)
-// (each takes the mutex again and the thread deadlocks). The player information's mutex may be
+// of the cache: no other member of the cache (it takes the mutex again and the thread
+// deadlocks). The player information's mutex may be
 // taken inside; nothing takes the two in the other order. The references the Reader gives are
 // valid only while it lives: copy what must outlast it.
 #pragma once

@@ -19,6 +19,14 @@ engine::Node* BaseCCBLayer::loadCCB(const std::string& name, engine::Node* owner
     return root;
 }
 
+engine::Node* BaseCCBLayer::holdInPlainNode(engine::Node* screen) {
+    engine::Node* holder = screen ? engine::Node::create() : nullptr;
+    if (holder) {
+        holder->addChild(screen);
+    }
+    return holder;
+}
+
 engine::Control::Handler BaseCCBLayer::onResolveControlSelector(engine::Ref*, const std::string&) {
     return {};
 }

@@ -19,6 +19,10 @@ public:
     // name, a missing owner or a document that fails to load.
     static engine::Node* loadCCB(const std::string& name, engine::Node* owner);
 
+    // A plain node holding `screen`, as the screen slot takes whole screens; null, and `screen`
+    // left to the release pool, when either is null.
+    static engine::Node* holdInPlainNode(engine::Node* screen);
+
     // Called by a screen on itself right before it removes itself from its parent.
     virtual void onCloseLayer() {}
 

@@ -10,8 +10,9 @@
 //       return resolveLayoutHandler(this, name, {{"onCloseClick", &ShopLayer::onCloseClick}});
 //   }
 //
-// A member is a CCSafeObject of the kind the document must give there; it releases what it
-// holds when the screen goes.
+// A member is a CCSafeObject of the kind the document must give there, which releases what it
+// holds when the screen goes; or a plain pointer of that kind, for a screen whose members are
+// only views into its own node tree and so live exactly as long as it does.
 #pragma once
 
 #include <initializer_list>
@@ -39,10 +40,15 @@ public:
         : _name(name), _holder(&holder), _assign(&assignAs<Kind>) {
         static_assert(std::is_base_of<engine::Node, Kind>::value, "a layout member is a node");
     }
+    template <class Kind>
+    LayoutMember(const char* name, Kind*& holder)
+        : _name(name), _holder(&holder), _assign(&pointAs<Kind>) {
+        static_assert(std::is_base_of<engine::Node, Kind>::value, "a layout member is a node");
+    }
 
     const char* name() const { return _name; }
-    // Holds `node` as the member's kind, or null when it is of another kind (releasing what was
-    // held before either way); false when the member now holds null.
+    // Holds `node` as the member's kind, or null when it is of another kind (a retaining holder
+    // releases what it held before either way); false when the member now holds null.
     bool assign(engine::Node* node) const { return _assign(_holder, node); }
 
 private:
@@ -50,6 +56,13 @@ private:
     static bool assignAs(void* holder, engine::Node* node) {
         Kind* const converted = dynamic_cast<Kind*>(node);
         *static_cast<CCSafeObject<Kind>*>(holder) = converted;
+        return converted != nullptr;
+    }
+
+    template <class Kind>
+    static bool pointAs(void* holder, engine::Node* node) {
+        Kind* const converted = dynamic_cast<Kind*>(node);
+        *static_cast<Kind**>(holder) = converted;
         return converted != nullptr;
     }
 
@@ -85,4 +98,27 @@ engine::Control::Handler resolveLayoutHandler(
         }
     }
     return {};
+}
+
+// The common changes to a bound member, each skipped while the layout has left the member
+// empty (a document that lacks it, or gives a node of another kind). `Member` is either holder.
+template <class Member>
+void setMemberVisible(const Member& member, bool visible) {
+    if (member) {
+        member->setVisible(visible);
+    }
+}
+
+template <class Member>
+void setMemberText(const Member& label, const std::string& text) {
+    if (label) {
+        label->setString(text);
+    }
+}
+
+template <class Member, class Color>
+void setMemberTextColor(const Member& label, const Color& color) {
+    if (label) {
+        label->setTextColor(color);
+    }
 }

@@ -1,13 +1,158 @@
 #include "UI/RankLayer.h"
 
+#include <cmath>
+#include <cstdint>
 #include <new>
+
+#include "Data/DataManager.h"
+#include "Data/LocaleManager.h"
+#include "GameManager.h"
+#include "RankView.h"
+#include "UI/ControlUtil.h"
+#include "UI/LayoutBinding.h"
+#include "Util/truncate_clamped.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/SpriteFrameCache.h"
+
+namespace {
+
+const engine::Color4B kTitleOutline(255, 0, 0, 100);
+constexpr int kTitleOutlineWidth = 5;
+constexpr float kRatingBase = 1500.0f;
+constexpr float kFullBar = 100.0f;
+
+DataManager& hub() { return DataManager::instance(); }
+
+}  // namespace
+
+RankLayer::RankLayer() { _backKeyEnabled = true; }
 
 engine::Node* RankLayer::scene() {
     auto* layer = new (std::nothrow) RankLayer();
-    layer = engine::finishCreate(layer, layer && layer->init());
-    engine::Node* node = layer ? engine::Node::create() : nullptr;
-    if (node) {
-        node->addChild(layer);
+    return holdInPlainNode(engine::finishCreate(layer, layer && layer->init()));
+}
+
+bool RankLayer::init() {
+    if (!BaseCCBLayer::init()) {
+        return false;
     }
-    return node;
+    loadCCB("Rank", this);
+    if (m_title) {
+        m_title->setString(lang("final_rank"));
+        m_title->enableOutline(kTitleOutline, kTitleOutlineWidth);
+    }
+    showFinalPlace();
+    showLevel();
+    showGain();
+    setMemberText(m_danLabel, lang("dan"));
+    showDan();
+    return true;
+}
+
+void RankLayer::showFinalPlace() {
+    const game::s2c_end_game result = hub()._battleResultManager.getResult();
+    // The own entry comes last.
+    setMemberText(m_rank, result.rank.empty() ? "0" : std::to_string(result.rank.back().rank));
+}
+
+void RankLayer::showLevel() {
+    const AccountInfo account = hub()._accountDataManager.getAccountInfo();
+    unsigned level = 0;
+    double reached = 0;
+    double needed = 0;
+    ControlUtil::getLevel(std::trunc(account.info.main.exp), level, reached, needed);
+    setMemberText(m_level, std::to_string(level));
+    showExperienceBar(reached, needed);
+}
+
+void RankLayer::showExperienceBar(double reached, double needed) {
+    const auto wholeReached = truncate_clamped<std::int64_t>(reached);
+    const auto wholeNeeded = truncate_clamped<std::int64_t>(needed);
+    setMemberText(m_rate, std::to_string(wholeReached) + "/" + std::to_string(wholeNeeded));
+    if (!m_current || !m_currentNode) {
+        return;
+    }
+    engine::Sprite* fill = engine::Sprite::createWithSpriteFrame(m_current->getSpriteFrame());
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(fill);
+    if (!bar) {
+        return;
+    }
+    bar->setType(engine::ProgressTimer::Type::BAR);
+    bar->setMidpoint(engine::Vec2(0, 1));
+    bar->setBarChangeRate(engine::Vec2(1, 0));
+    bar->setPosition(m_current->getPosition());
+    bar->setAnchorPoint(m_current->getAnchorPoint());
+    bar->setPercentage(experiencePercentage(reached, needed));
+    m_currentNode->addChild(bar);
+    m_current->setVisible(false);
+    _experienceBar = bar;
+}
+
+float RankLayer::experiencePercentage(double reached, double needed) {
+    // Such a span comes only from a broken level table.
+    const auto wholeNeeded = truncate_clamped<std::int64_t>(needed);
+    if (wholeNeeded == 0 || !std::isfinite(needed)) {
+        return kFullBar;
+    }
+    return static_cast<float>(truncate_clamped<std::int64_t>(reached)) * kFullBar /
+           static_cast<float>(wholeNeeded);
+}
+
+void RankLayer::showGain() {
+    const auto gain = truncate_clamped<std::int64_t>(hub()._battleResultManager.getGainExp());
+    // A loss carries its own sign.
+    setMemberText(m_addExp, (gain < 0 ? "" : "+") + std::to_string(gain));
+}
+
+void RankLayer::showDan() {
+    const game::elo_info elo = hub()._accountDataManager.getAccountInfo().info.main.elo;
+    const std::string dan = ControlUtil::getDan(elo.high, elo.low, elo.elo, elo.rank);
+    setMemberText(m_danName, lang(dan));
+    engine::SpriteFrame* badge =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("dan_" + dan + ".png");
+    if (m_danIcon && badge) {
+        m_danIcon->setSpriteFrame(badge);
+    }
+    setMemberText(m_elo, std::to_string(truncate_clamped<int>(elo.elo + kRatingBase)));
+}
+
+void RankLayer::onEnter() {
+    BaseCCBLayer::onEnter();
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    _touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onCloseClick(); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener.get(), this);
+}
+
+void RankLayer::onExit() {
+    if (_touchListener) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
+            _touchListener.get());
+        _touchListener = nullptr;
+    }
+    BaseCCBLayer::onExit();
+}
+
+void RankLayer::onCloseClick() {
+    GameManager::instance().addSceneBySlot(SceneSlot::MAIN, RankView::scene(), true);
+}
+
+bool RankLayer::onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
+                                          engine::Node* node) {
+    return target == this && bindLayoutMember(LAYOUT_BINDING_SITE, memberName, node,
+                                              {{"m_title", m_title},
+                                               {"m_rank", m_rank},
+                                               {"m_close", m_close},
+                                               {"m_level", m_level},
+                                               {"m_rate", m_rate},
+                                               {"m_addExp", m_addExp},
+                                               {"m_currentAll", m_currentAll},
+                                               {"m_current", m_current},
+                                               {"m_currentNode", m_currentNode},
+                                               {"m_danIcon", m_danIcon},
+                                               {"m_danLabel", m_danLabel},
+                                               {"m_danName", m_danName},
+                                               {"m_elo", m_elo}});
 }

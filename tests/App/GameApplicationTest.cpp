@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HubFixture.h"
+#include "LogPoint.h"
 #include "ObjectCountStat.h"
 #include "Server/ServerSelector.h"
 #include "StartHook.h"
@@ -13,6 +14,7 @@
 #include "engine/GLView.h"
 #include "engine/Scene.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackHttpListener.h"
 
 namespace {
 
@@ -74,6 +76,22 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheViewTheFrameAndTheFirstScreen) {
     EXPECT_EQ(musicPlayed(), std::vector<std::string>{"sounds/background/bgm_default_main.mp3"});
 }
 
+TEST_F(GameApplicationTest, AfterTheLaunchEveryLoginAnswerPostsTheTelemetryRecord) {
+    LoopbackHttpListener telemetry;
+    const std::string previousEndpoint = LogPoint::GetSingle().getEndpoint();
+    LogPoint::GetSingle().setEndpoint(telemetry.url(""));
+    ASSERT_EQ(application().run(), 0);
+
+    game::s2c_login_account answer;
+    answer.token = "token";
+    hub()._accountDataManager.onLoginAccount(answer);
+    const auto record = telemetry.nextRequest();
+    LogPoint::GetSingle().setEndpoint(previousEndpoint);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->method, "POST");
+    EXPECT_EQ(record->path, "/client/loading");
+}
+
 TEST_F(GameApplicationTest, AViewThatExistsIsKeptAndShowsTheWholeDesignHeight) {
     engine::GLView* view = engine::GLView::createWithFrameSize("device", engine::Size(1920, 1080));
     director().setOpenGLView(view);
@@ -90,8 +108,13 @@ TEST_F(GameApplicationTest, NodesAreCountedFromTheLaunchOn) {
     }
     ASSERT_EQ(application().run(), 0);
     endFrame();
-    // The screen switcher's root and slots were made before, in the fixture.
-    EXPECT_EQ(getNodeCount(), 1) << "the loading screen";
+    EXPECT_GT(getNodeCount(), 0) << "the loading screen";
+    EXPECT_GT(getSpriteCount(), 0) << "its bar";
+    // The screen switcher's root and slots were made before, in the fixture; so once the
+    // loading screen has gone, nothing counted is left.
+    slot(SceneSlot::MAIN)->removeAllChildren();
+    endFrame();
+    EXPECT_EQ(getNodeCount(), 0);
     EXPECT_EQ(getSpriteCount(), 0);
 }
 
@@ -120,6 +143,8 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundKeepTheScreenAndTheConnection
 
 TEST_F(GameApplicationTest, TheStatisticsDisplayShowsTheCountersTheServerAndTheWorld) {
     ASSERT_EQ(application().run(), 0);
+    // The loading screen's selector; the line without one first.
+    hub()._serverSelector = nullptr;
     director().step(0.02f);
     std::vector<std::string> lines = director().getStatisticsLines();
     ASSERT_EQ(lines.size(), 2u);

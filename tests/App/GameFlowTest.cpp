@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "HubFixture.h"
+#include "RankView.h"
 #include "Server/MessageTypes.h"
+#include "UI/BgLayer.h"
 #include "UI/LoginScene.h"
+#include "UI/MainLayer.h"
 #include "UI/RankLayer.h"
 #include "UI/WorldScene.h"
 #include "support/ManualClock.h"
@@ -99,6 +102,51 @@ TEST_F(GameFlowTest, AnUnansweredAccountRefreshStillEndsTheGameWithoutAGain) {
     EXPECT_FALSE(status().waiting4endGame());
     EXPECT_EQ(hub()._battleResultManager.getGainExp(), 0);
     EXPECT_EQ(hub()._battleResultManager.getResult().rank.size(), 2u);
+}
+
+TEST_F(GameFlowTest, AGameLoopsFromTheLobbyThroughTheResultAndTheRankingBackToTheLobby) {
+    ASSERT_TRUE(hub().start());
+    screens().onLoadingFinished();
+    auto* lobby = dynamic_cast<LoginScene*>(currentScreen());
+    ASSERT_NE(lobby, nullptr);
+    lobby->getFrame()->getLoginPanel()->m_start_game_btn->sendEvents(
+        engine::Control::EventType::TOUCH_UP_INSIDE);
+    EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
+    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    endFrame();
+
+    const game::s2c_new_game message = newGameMessage();
+    receive([&](DataManager& hub) { hub.onNewGame(message); });
+    ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
+    game::s2c_end_game end;
+    end.rank.resize(3);
+    end.rank.back().rank = 2;
+    receive([&](DataManager& hub) { hub.onEndGame(end); });
+    game::s2c_account_info refreshed;
+    refreshed.info.push_back(hub()._accountDataManager.getAccountInfo().info);
+    refreshed.info.back().main.exp += 40;
+    receive([&](DataManager& hub) { hub.onAccountInfo(refreshed); });
+    ASSERT_NE(tickUntil([] {
+                  return currentScreen() && currentScreen()->getChildrenCount() == 1 &&
+                         dynamic_cast<RankLayer*>(currentScreen()->getChildren().front()) !=
+                             nullptr;
+              }),
+              -1);
+    auto* result = static_cast<RankLayer*>(currentScreen()->getChildren().front());
+    EXPECT_EQ(result->m_rank->getString(), "2");
+    EXPECT_EQ(result->m_addExp->getString(), "+40");
+    endFrame();
+
+    result->onCloseClick();
+    auto* ranking = dynamic_cast<RankView*>(currentScreen()->getChildren().front());
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_EQ(ranking->getTableView()->getNumberOfCells(), 2u);
+    endFrame();
+
+    ranking->m_close->sendEvents(engine::Control::EventType::TOUCH_UP_INSIDE);
+    EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
+    endFrame();
+    EXPECT_TRUE(status().stopped());
 }
 
 }  // namespace

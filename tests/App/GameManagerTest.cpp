@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "ScreenSwitchFixture.h"
 #include "UI/GuideScene.h"
 #include "UI/LoadingScene.h"
 #include "UI/LoginScene.h"
@@ -12,6 +11,7 @@
 #include "UI/WorldScene.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "support/ScreenSwitchFixture.h"
 #include "support/TrackedNode.h"
 
 namespace {

@@ -1,16 +1,16 @@
 #include "HubFixture.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "support/FrameCacheInspector.h"
+#include "support/SettledGameStatus.h"
 
 void HubFixture::SetUp() {
     ScreenSwitchFixture::SetUp();
     hub().stop();
     hub()._serverSelector = nullptr;
-    settle(status());
+    settleGameStatus(status());
     hub().reset();
     FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
     hub().onAppEnterForeground();
@@ -21,7 +21,7 @@ void HubFixture::TearDown() {
     hub().stop();
     hub().setConnectionFactory(nullptr);
     hub()._serverSelector = nullptr;
-    settle(status());
+    settleGameStatus(status());
     ScreenSwitchFixture::TearDown();
 }
 
@@ -42,13 +42,4 @@ int HubFixture::tickUntil(const std::function<bool()>& done, float dt, int most)
 std::size_t HubFixture::requestsOf(std::uint32_t type) {
     const std::vector<std::uint32_t> types = stub().requestTypes();
     return static_cast<std::size_t>(std::count(types.begin(), types.end(), type));
-}
-
-void HubFixture::settle(GameStatus& state) {
-    state.onClientEndGame();
-    state.onClientManualRebirth();
-    state.onClientTeamStart();
-    state.onClientEnterForeground();
-    state.onServerDisconnected();
-    state.count4reconnect(std::numeric_limits<float>::max());
 }

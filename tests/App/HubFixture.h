@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Data/DataManager.h"
-#include "ScreenSwitchFixture.h"
 #include "support/FakeConnections.h"
 #include "support/FakeNetworkThread.h"
+#include "support/ScreenSwitchFixture.h"
 
 class HubFixture : public ScreenSwitchFixture {
 protected:
@@ -27,8 +27,4 @@ protected:
 
     FakeConnections connections_;
     FakeNetworkThread network_;
-
-private:
-    // Every field of the game state back to its start through the state's own transitions.
-    static void settle(GameStatus& state);
 };

@@ -51,6 +51,7 @@ protected:
         engine::UserDefault::getInstance().setStringForKey(tokenKey(), "stored-token");
         previousEndpoint_ = LogPoint::GetSingle().getEndpoint();
         LogPoint::GetSingle().setEndpoint(telemetry_.url(""));
+        LogPoint::postAtEveryLogin(hub()._accountDataManager);
         hub().setConnectionFactory([this](const std::string&) -> std::shared_ptr<IServerStub> {
             return std::make_shared<RemoteDataSource>("127.0.0.1", server_.service());
         });

@@ -218,6 +218,18 @@ TEST_F(AccountDataManagerTest, ALoginSendsTheStoredTokenAndTheAnswerIsCountedAnd
     EXPECT_FALSE(log.contains("token-b"));
 }
 
+TEST_F(AccountDataManagerTest, TheLoginObserverRunsOnceTheAnswerIsInTheFile) {
+    std::string tokenInFileWhenObserved;
+    int observed = 0;
+    manager_.setLoginObserver([&] {
+        ++observed;
+        tokenInFileWhenObserved = flushedStore().getStringForKey(kTokenKey);
+    });
+    manager_.onLoginAccount(loginAnswer(serverAccount(kCompleteUserdata), "token-b"));
+    EXPECT_EQ(observed, 1);
+    EXPECT_EQ(tokenInFileWhenObserved, "token-b");
+}
+
 TEST_F(AccountDataManagerTest, EverySetterChangesItsFieldAndSavesTheRecord) {
     logInComplete();
     struct Case {

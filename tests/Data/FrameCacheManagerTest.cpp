@@ -547,7 +547,10 @@ TEST_F(FrameCache, GeometryTakesTheCameraOfTheCurrentFrame) {
     cache.onFrameData(Sync(1000).view(950, 500, 852, 640), false);
     cache.onFrameData(Sync(1100).view(950, 500, 852, 640), false);
     ASSERT_TRUE(cache.getIntermediateFrame(0.016f));
-    geometry.onDataUpdated(cache);
+    {
+        const FrameCacheManager::Reader reader(cache);
+        geometry.onDataUpdated(reader.frame(), reader.worldSize());
+    }
     EXPECT_EQ(geometry.fixPhysical({20, 500}), engine::Vec2(1020, 500));
     EXPECT_EQ(geometry.physical2pixel({950, 500}, true), engine::Vec2(426, 320));
 }

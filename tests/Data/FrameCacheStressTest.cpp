@@ -38,7 +38,8 @@ TEST(FrameCacheRandom, EveryStepKeepsTheQueueAndItsSnapshotsSound) {
                 cache.onFrameData(world.next(), action % 2 == 0);
             } else if (action < 17) {
                 if (cache.getIntermediateFrame(steps[random() % 6])) {
-                    geometry.onDataUpdated(cache);
+                    const FrameCacheManager::Reader reader(cache);
+                    geometry.onDataUpdated(reader.frame(), reader.worldSize());
                 }
             } else if (action == 17) {
                 cache.minimizeCache();
@@ -139,7 +140,8 @@ TEST(FrameCacheThreads, WriterAtFiftyHertzRacesTicksAndReaders) {
     while (writing) {
         if (cache.getIntermediateFrame(0.016f)) {
             ++frames;
-            geometry.onDataUpdated(cache);
+            const FrameCacheManager::Reader reader(cache);
+            geometry.onDataUpdated(reader.frame(), reader.worldSize());
         }
         {
             const FrameCacheManager::Reader reader(cache);

@@ -148,7 +148,6 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
                                      "voice_effect",
                                      "information",
                                      "record",
-                                     "dan",
                                      "total_number_of_matches",
                                      "total_champion",
                                      "total_player_number_of_phagocytic",
@@ -157,7 +156,26 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
                                      "game_data",
                                      "personal_honor",
                                      "game_record",
-                                     "head_portrait"};
+                                     "head_portrait",
+                                     "empty_name",
+                                     "team_mode",
+                                     "set_name_hint",
+                                     "nickname",
+                                     "server_list",
+                                     "start_game",
+                                     "daily_log_packs",
+                                     "get_reward_tip",
+                                     "receive",
+                                     "received",
+                                     "final_rank",
+                                     "dan",
+                                     "game_finish",
+                                     "game_result",
+                                     "ranking",
+                                     "user_name",
+                                     "game_result_weight",
+                                     "game_result_eat",
+                                     "btn_close"};
     for (unsigned kind = 1; kind <= 4; ++kind) {
         const unsigned count[] = {0, 8, 11, 2, 15};
         for (unsigned i = 1; i <= count[kind]; ++i) {

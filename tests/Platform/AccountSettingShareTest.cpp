@@ -13,7 +13,7 @@
 #include "UI/SettingView.h"
 #include "engine/ControlButton.h"
 #include "engine/UserDefault.h"
-#include "support/LobbyFixture.h"
+#include "support/DialogFixture.h"
 #include "support/ManualClock.h"
 #include "support/TrackedNode.h"
 #include "support/WitnessedScreen.h"
@@ -40,17 +40,17 @@ engine::ControlButton* buttonTitled(const engine::Node* node, const std::string&
     return nullptr;
 }
 
-class AccountSettingShareTest : public LobbyFixture {
+class AccountSettingShareTest : public DialogFixture {
 protected:
     void SetUp() override {
-        LobbyFixture::SetUp();
+        DialogFixture::SetUp();
         probe.reset();
     }
 
     // A share left pending is answered while this test's pages and counters still exist.
     void TearDown() override {
         FacebookManager::instance()._nativeCallback(1, "test over");
-        LobbyFixture::TearDown();
+        DialogFixture::TearDown();
     }
 
     void answerShare(int code, const std::string& message) const {
@@ -73,7 +73,7 @@ protected:
     // What the message box shows once the frame after the answer has built it.
     static std::string messageAfterAFrame() {
         step(0.0f);
-        return shownMessage();
+        return toastText();
     }
     static std::string rewardText() {
         return LocaleManager::instance().getTextWithParam("share_success_tip", {"10"});
@@ -145,9 +145,9 @@ TEST_F(AccountSettingShareTest, AFailedShareShowsItsMessageForTwoSecondsAndChang
     EXPECT_TRUE(saves().empty());
     EXPECT_EQ(messageAfterAFrame(), "cancelled");
     step(1.9f);
-    EXPECT_EQ(shownMessage(), "cancelled");
+    EXPECT_EQ(toastText(), "cancelled");
     step(0.2f);
-    EXPECT_EQ(shownMessage(), "");
+    EXPECT_EQ(toastText(), "");
 }
 
 TEST_F(AccountSettingShareTest, AnAnswerGivenAtOnceIsHandledInsideThePress) {

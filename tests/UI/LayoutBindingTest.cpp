@@ -29,8 +29,9 @@ public:
                                    engine::Node* node) override {
         const LayoutBindingSite site = LAYOUT_BINDING_SITE;
         bindingLine = site.line;
-        return bindLayoutMember(site, name, node,
-                                {{"m_title", m_title}, {"m_icon", m_icon}, {"m_panel", m_panel}});
+        return bindLayoutMember(
+            site, name, node,
+            {{"m_title", m_title}, {"m_icon", m_icon}, {"m_panel", m_panel}, {"m_note", m_note}});
     }
     Control::Handler onResolveControlSelector(engine::Ref*, const std::string& name) override {
         return resolveLayoutHandler(
@@ -46,6 +47,7 @@ public:
     CCSafeObject<engine::Label> m_title;
     CCSafeObject<engine::Sprite> m_icon;
     CCSafeObject<engine::Node> m_panel;
+    engine::Label* m_note = nullptr;
     int bindingLine = 0;
     std::string fired;
     engine::Ref* lastSender = nullptr;
@@ -111,6 +113,21 @@ TEST_F(LayoutBindingTest, AMemberOfAnotherKindIsLeftNullWithALogLineAndBindingGo
                                                      std::to_string(screen_->bindingLine)}));
     // The node the member refused keeps only its parent's reference.
     EXPECT_EQ(root->getChildren()[0]->getReferenceCount(), 1u);
+}
+
+TEST_F(LayoutBindingTest, APlainMemberPointsAtItsNodeWithoutRetainingIt) {
+    LogCapture log;
+    engine::Node* root = load(R"({"root": {"type": "Node", "children": [
+        {"type": "Label", "member": "m_note"}]}})");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(screen_->m_note, root->getChildren()[0]);
+    EXPECT_EQ(root->getChildren()[0]->getReferenceCount(), 1u);
+
+    engine::Node* root2 = load(R"({"root": {"type": "Node", "children": [
+        {"type": "Sprite", "member": "m_note"}]}})");
+    ASSERT_NE(root2, nullptr);
+    EXPECT_EQ(screen_->m_note, nullptr);
+    EXPECT_EQ(log.count(" function:onAssignCCBMemberVariable line:"), 1u);
 }
 
 TEST_F(LayoutBindingTest, BindingAgainReleasesTheNodeHeldBefore) {

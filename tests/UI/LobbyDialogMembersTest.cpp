@@ -11,7 +11,7 @@
 #include "UI/SettingView.h"
 #include "UI/UserHeadView.h"
 #include "UI/UserInfoLayer.h"
-#include "support/LobbyFixture.h"
+#include "support/DialogFixture.h"
 #include "support/LogCapture.h"
 #include "support/WitnessedScreen.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 constexpr auto kPress = engine::Control::EventType::TOUCH_UP_INSIDE;
 
-class LobbyDialogMembersTest : public LobbyFixture {
+class LobbyDialogMembersTest : public DialogFixture {
 protected:
     // Makes the screen once as the document has it, to learn its members, then once without
     // any of them, and works it.

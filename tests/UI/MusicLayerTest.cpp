@@ -13,7 +13,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/NotificationCenter.h"
 #include "engine/UserDefault.h"
-#include "support/LobbyFixture.h"
+#include "support/DialogFixture.h"
 #include "support/WitnessedScreen.h"
 
 namespace {
@@ -54,10 +54,10 @@ private:
     std::string name_;
 };
 
-class MusicLayerTest : public LobbyFixture {
+class MusicLayerTest : public DialogFixture {
 protected:
     void SetUp() override {
-        LobbyFixture::SetUp();
+        DialogFixture::SetUp();
         page = Page::create();
         ASSERT_NE(page, nullptr);
         stage()->addChild(page);

@@ -12,7 +12,7 @@
 #include "engine/ControlButton.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
-#include "support/LobbyFixture.h"
+#include "support/DialogFixture.h"
 #include "support/LogCapture.h"
 #include "support/TouchWitness.h"
 #include "support/WitnessedScreen.h"
@@ -21,12 +21,6 @@ namespace {
 
 using Dialog = WitnessedScreen<SettingView>;
 using AccountPage = WitnessedScreen<AccountSettingView>;
-
-bool shows(const engine::Node* node, const std::string& frame) {
-    const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite && sprite->isFrameDisplayed(
-                         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
-}
 
 bool holdsText(const engine::Node* node, const std::string& text) {
     const auto* label = dynamic_cast<const engine::Label*>(node);
@@ -59,7 +53,7 @@ public:
     }
 };
 
-class SettingViewTest : public LobbyFixture {
+class SettingViewTest : public DialogFixture {
 protected:
     Dialog* openDialog() {
         Dialog* dialog = Dialog::create();
@@ -105,7 +99,7 @@ TEST_F(SettingViewTest, OpensOnTheAccountTabAndEachTabPressShowsAFreshPage) {
 TEST_F(SettingViewTest, TheAccountPageShowsPortraitNameButtonsAndHints) {
     const AccountPage* page = AccountPage::create();
     ASSERT_NE(page, nullptr);
-    const engine::Node* icon = page->member("m_icon");
+    const auto* icon = page->member<engine::Sprite>("m_icon");
     EXPECT_TRUE(shows(icon, "skin_default_0003.png"));
     EXPECT_FLOAT_EQ(icon->getContentSize().width * icon->getScale(), 110);
     EXPECT_EQ(page->member<engine::Label>("m_userName")->getString(), "Marble");
@@ -123,7 +117,7 @@ TEST_F(SettingViewTest, TheAccountPageShowsPortraitNameButtonsAndHints) {
 TEST_F(SettingViewTest, AnAccountWithoutPortraitShowsTheDefaultOneAtTheSameWidth) {
     accounts().setAccountPortrait("");
     const AccountPage* page = AccountPage::create();
-    const engine::Node* icon = page->member("m_icon");
+    const auto* icon = page->member<engine::Sprite>("m_icon");
     EXPECT_TRUE(shows(icon, "skin_default_0001.png"));
     EXPECT_FLOAT_EQ(icon->getContentSize().width * icon->getScale(), 110);
 }

@@ -9,7 +9,7 @@
 #include "UI/UserHeadView.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
-#include "support/LobbyFixture.h"
+#include "support/DialogFixture.h"
 #include "support/TouchWitness.h"
 #include "support/WitnessedScreen.h"
 
@@ -46,10 +46,10 @@ std::vector<unsigned> shownFrames(const HeadView* page) {
     return shown;
 }
 
-class UserHeadViewTest : public LobbyFixture {
+class UserHeadViewTest : public DialogFixture {
 protected:
     void SetUp() override {
-        LobbyFixture::SetUp();
+        DialogFixture::SetUp();
         dialog = Dialog::create();
         ASSERT_NE(dialog, nullptr);
         stage()->addChild(dialog);
@@ -138,7 +138,7 @@ TEST_F(UserHeadViewTest, TheDialogTakesEveryTouchFromTheScreensBelow) {
 }
 
 // The page alone, with a witness below it that hears what the page leaves unclaimed.
-class HeadViewTouchTest : public LobbyFixture {};
+class HeadViewTouchTest : public DialogFixture {};
 
 TEST_F(HeadViewTouchTest, OnlyATouchThatBeginsOnAPortraitIsClaimed) {
     int heard = 0;

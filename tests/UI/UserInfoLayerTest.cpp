@@ -6,13 +6,12 @@
 #include <limits>
 #include <string>
 
-#include "Data/GameConfig.h"
 #include "Data/LocaleManager.h"
 #include "UI/UserHeadView.h"
 #include "UI/UserInfoLayer.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
-#include "support/LobbyFixture.h"
+#include "support/DialogFixture.h"
 #include "support/WitnessedScreen.h"
 
 namespace {
@@ -20,24 +19,13 @@ namespace {
 using InfoPage = WitnessedScreen<UserInfoView>;
 using CareerPage = WitnessedScreen<UserCareerView>;
 
-bool shows(const engine::Node* node, const std::string& frame) {
-    const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite && sprite->isFrameDisplayed(
-                         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
-}
-
 template <class Page>
 std::string text(const Page* page, const char* member) {
     return page->template member<engine::Label>(member)->getString();
 }
 
-class UserInfoLayerTest : public LobbyFixture {
+class UserInfoLayerTest : public DialogFixture {
 protected:
-    void SetUp() override {
-        LobbyFixture::SetUp();
-        GameConfig::instance().loadConfig();
-    }
-
     InfoPage* openInfo() {
         InfoPage* page = InfoPage::create();
         stage()->addChild(page);
@@ -52,12 +40,12 @@ protected:
 };
 
 TEST_F(UserInfoLayerTest, TheInformationPageShowsTheAccount) {
-    game::account_info account = sampleAccount();
-    account.main.elo = {2000, 1000, 1500, 0};
+    AccountInfo account = sampleAccount();
+    account.info.main.elo = {2000, 1000, 1500, 0};
     setOwnAccount(account);
     const InfoPage* page = openInfo();
     EXPECT_EQ(text(page, "m_name"), "Marble");
-    const engine::Node* icon = page->member("m_icon");
+    const auto* icon = page->member<engine::Sprite>("m_icon");
     EXPECT_TRUE(shows(icon, "skin_default_0003.png"));
     EXPECT_FLOAT_EQ(icon->getContentSize().width * icon->getScale(), 150);
     // 250 lies in level 2, from 100 to 300.
@@ -66,7 +54,7 @@ TEST_F(UserInfoLayerTest, TheInformationPageShowsTheAccount) {
     EXPECT_EQ(page->member("m_current")->getContentSize(), engine::Size(300, 26));
     EXPECT_EQ(text(page, "m_danLabel"), lang("dan"));
     EXPECT_EQ(text(page, "m_danName"), lang("gold"));
-    EXPECT_TRUE(shows(page->member("m_danIcon"), "dan_gold.png"));
+    EXPECT_TRUE(shows(page->member<engine::Sprite>("m_danIcon"), "dan_gold.png"));
     EXPECT_EQ(text(page, "m_elo"), "3000");
 }
 
@@ -90,9 +78,9 @@ TEST_F(UserInfoLayerTest, NameRatingAndLevelFollowTheirRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.exp));
-        game::account_info account = sampleAccount();
-        account.main.elo.elo = c.rating;
-        account.main.exp = c.exp;
+        AccountInfo account = sampleAccount();
+        account.info.main.elo.elo = c.rating;
+        account.info.main.exp = c.exp;
         setOwnAccount(account);
         // A login fills a missing name in; the page must still cope with none.
         accounts().setPlayerName(c.name);
@@ -135,10 +123,10 @@ TEST_F(UserInfoLayerTest, ATapOnThePortraitOpensThePortraitChoiceAndItsChoiceSho
 
     // Portrait 5 of the strip, then the dialog's close button.
     tap(engine::Vec2(826, 300));
-    EXPECT_TRUE(shows(page->member("m_icon"), "skin_default_0003.png"));
+    EXPECT_TRUE(shows(page->member<engine::Sprite>("m_icon"), "skin_default_0003.png"));
     tap(worldCentre(findNamed(choice, "close")));
     EXPECT_EQ(choices->getChildrenCount(), 0u);
-    EXPECT_TRUE(shows(page->member("m_icon"), "skin_default_0005.png"));
+    EXPECT_TRUE(shows(page->member<engine::Sprite>("m_icon"), "skin_default_0005.png"));
 }
 
 TEST_F(UserInfoLayerTest, ChangeHeadRefreshesTheInformationPageOnlyAndOnlyOnStage) {
@@ -146,8 +134,8 @@ TEST_F(UserInfoLayerTest, ChangeHeadRefreshesTheInformationPageOnlyAndOnlyOnStag
     const CareerPage* career = openCareer();
     accounts().setAccountPortrait("skin_default_0006.png");
     engine::NotificationCenter::getInstance()->postNotification("changeHead");
-    EXPECT_TRUE(shows(info->member("m_icon"), "skin_default_0006.png"));
-    EXPECT_TRUE(shows(career->member("m_headIcon"), "skin_default_0003.png"));
+    EXPECT_TRUE(shows(info->member<engine::Sprite>("m_icon"), "skin_default_0006.png"));
+    EXPECT_TRUE(shows(career->member<engine::Sprite>("m_headIcon"), "skin_default_0003.png"));
 
     info->removeFromParent();
     step(0.016f);
@@ -156,8 +144,8 @@ TEST_F(UserInfoLayerTest, ChangeHeadRefreshesTheInformationPageOnlyAndOnlyOnStag
 }
 
 TEST_F(UserInfoLayerTest, TheCareerPageShowsTheFiguresWithTheLargestWeightUnpadded) {
-    game::account_info account = sampleAccount();
-    account.achievement = {12, 3, 140, 9, 101};
+    AccountInfo account = sampleAccount();
+    account.info.achievement = {12, 3, 140, 9, 101};
     setOwnAccount(account);
     const CareerPage* page = openCareer();
     EXPECT_EQ(text(page, "m_gameCnt"), "12");
@@ -186,7 +174,7 @@ TEST_F(UserInfoLayerTest, TheCareerPageShowsTheFiguresWithTheLargestWeightUnpadd
     }
     EXPECT_EQ(text(page, "m_danName"), lang("bronze"));
     EXPECT_EQ(text(page, "m_elo"), "1800");
-    const engine::Node* portrait = page->member("m_headIcon");
+    const auto* portrait = page->member<engine::Sprite>("m_headIcon");
     EXPECT_TRUE(shows(portrait, "skin_default_0003.png"));
     EXPECT_EQ(portrait->getScale(), 1.0f);
 }

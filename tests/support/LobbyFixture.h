@@ -1,45 +1,53 @@
-// The lobby's dialogs on a fresh engine: the screen switcher's root scene running with both slots
-// empty, the lobby and skin atlases in the sprite-frame cache, a key-value store of its own for
-// each test (a fresh installation), silence, the voice switch on, no message on screen, and the
-// hub's own account as the test sets it, logged in, its saves recorded.
+// The lobby screens as a test finds them: the screen switcher's root scene on a fresh director
+// with empty slots and a view of 852 x 640 design points at a fixed height, the sprite frames the
+// screens show (the player skins' atlas and the lobby's own), the shipped configuration tables, the
+// data hub logged out with no game, no result, no toast and an own account of nothing but zeros; a
+// hub that starts makes a FakeServerStub connection.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "Data/AccountInfo.h"
 #include "Data/DataManager.h"
-#include "support/EngineFixture.h"
-#include "support/FakeServerStub.h"
+#include "engine/Sprite.h"
+#include "support/FakeConnections.h"
+#include "support/ScreenSwitchFixture.h"
 
-class LobbyFixture : public EngineFixture {
+class LobbyFixture : public ScreenSwitchFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Where the lobby's screens go: the screen slot.
-    static engine::Node* stage();
-    // The text of the message box on screen, "" when there is none.
-    static std::string shownMessage();
-
     static DataManager& hub() { return ISingleton<DataManager>::instance(); }
-    static AccountDataManager& accounts() { return hub()._accountDataManager; }
-    // A record with a name, a portrait, experience, a rating, a career and 100 coins; uid 0,
-    // the own uid of a hub that never logged in.
-    static game::account_info sampleAccount();
-    // Makes `account` the own record, as the server's answer to a refresh does, and forgets the
-    // saves that made.
-    void setOwnAccount(const game::account_info& account);
-    std::vector<game::c2s_update_account> saves() const;
+    // Where screens under test are put: the screen slot.
+    static engine::Node* stage() { return slot(SceneSlot::MAIN); }
+    // Steps the director `frames` times by `dt`.
+    static void step(float dt, int frames = 1);
+    // Makes `account` the hub's own record, the way a refresh from the server does: its
+    // user-data fields travel in the user-data string, and an empty name or portrait is
+    // filled in (set them afterwards to test those).
+    static void giveOwnAccount(AccountInfo account);
+    // Whether `sprite` shows the frame of that name.
+    static bool shows(const engine::Sprite* sprite, const std::string& frameName);
+    // The text of the toast on screen; "" when none is shown.
+    static std::string toastText();
+    // Starts the hub on a fake connection, which every manager then sends through.
+    FakeServerStub& connect();
 
-    // Touches through the view, in world points: a tap, and a finger that passes every point
-    // of `path` in turn.
-    static void tap(const engine::Vec2& at);
-    static void drag(const std::vector<engine::Vec2>& path);
+    FakeConnections connections_;
+};
 
-    std::shared_ptr<FakeServerStub> stub_ = std::make_shared<FakeServerStub>();
+// A query that the hub's tick answers once half a second of ticks has passed: it tells whether
+// a screen keeps the hub ticking. Arm it after the screen is shown.
+class HubTickProbe {
+public:
+    HubTickProbe();
+    ~HubTickProbe();
+    HubTickProbe(const HubTickProbe&) = delete;
+    HubTickProbe& operator=(const HubTickProbe&) = delete;
+
+    bool answered() const { return answered_; }
 
 private:
-    std::string previousStore_;
-    std::string store_;
+    bool answered_ = false;
 };

@@ -1,4 +1,4 @@
-#include "ScreenSwitchFixture.h"
+#include "support/ScreenSwitchFixture.h"
 
 #include "Platform/SoundManager.h"
 #include "engine/Director.h"

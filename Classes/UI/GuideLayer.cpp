@@ -1,0 +1,81 @@
+#include "UI/GuideLayer.h"
+
+#include <algorithm>
+
+#include "Data/GameConfig.h"
+#include "Data/LocaleManager.h"
+#include "engine/Director.h"
+#include "engine/DrawNode.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+
+bool GuideLayer::initStep(const char* picture) {
+    if (!BaseLayer::init()) {
+        return false;
+    }
+    _guideSize = engine::Director::getInstance()->getVisibleSize();
+    createBackground(picture);
+    return true;
+}
+
+void GuideLayer::createBackground(const char* picture) {
+    _guideBackground = engine::DrawNode::create();
+    _guideBackground->drawSolidRect(engine::Vec2::ZERO,
+                                    engine::Vec2(_guideSize.width, _guideSize.height),
+                                    GameConfig::instance().guideBackgroundColor);
+    addChild(_guideBackground);
+
+    _guidePicture = engine::Sprite::create(picture);
+    if (!_guidePicture) {
+        return;
+    }
+    const engine::Size size = _guidePicture->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        // Covers the whole screen; what is too much is cut at the top or the right.
+        _guidePicture->setScale(
+            std::max(_guideSize.width / size.width, _guideSize.height / size.height));
+    }
+    _guidePicture->setAnchorPoint(engine::Vec2::ZERO);
+    _guidePicture->setPosition(engine::Vec2::ZERO);
+    addChild(_guidePicture);
+}
+
+engine::Label* GuideLayer::createCommentLabel(const char* key, float width,
+                                              const engine::Vec2& centre) {
+    const GameConfig& config = GameConfig::instance();
+    engine::Label* label = engine::Label::createWithTTF(
+        lang(key), config.defaultFontPath, config.guideFontSize, engine::Size(width, 0),
+        engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+    label->setTextColor(engine::Color4B(config.guideTextColor));
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setPosition(centre);
+    addChild(label);
+    return label;
+}
+
+void GuideLayer::onEnter() {
+    BaseLayer::onEnter();
+    _guideListener = engine::EventListenerTouchOneByOne::create();
+    _guideListener->setSwallowTouches(true);
+    _guideListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    _guideListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    _guideListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _guideListener.get(), this);
+}
+
+void GuideLayer::onExit() {
+    if (_guideListener) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
+            _guideListener.get());
+        _guideListener = nullptr;
+    }
+    BaseLayer::onExit();
+}

@@ -1,0 +1,133 @@
+#include "UI/SignRwdView.h"
+
+#include <new>
+
+#include "Data/DataManager.h"
+#include "Data/GameConfig.h"
+#include "Data/LocaleManager.h"
+#include "UI/AlertPop.h"
+#include "UI/LayoutBinding.h"
+#include "UI/SignRwdCell.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+
+namespace {
+
+// Cell anchors in the list node: days 1 to 4 on the upper row, 5 to 7 on the lower.
+const engine::Vec2 kCellPositions[SignRwdView::kDays] = {
+    {110, 290}, {320, 290}, {530, 290}, {740, 290}, {180, 90}, {410, 90}, {640, 90}};
+
+AccountDataManager& account() { return DataManager::instance()._accountDataManager; }
+
+// The account keeps counting claims past the first week and grants day (claims mod 7) + 1, so
+// the cells follow that day rather than the whole count.
+int dayOfWeek(int count) {
+    constexpr int week = static_cast<int>(SignRwdView::kDays);
+    return count <= 0 ? count : (count - 1) % week + 1;
+}
+
+}  // namespace
+
+SignRwdView* SignRwdView::create() {
+    auto* view = new (std::nothrow) SignRwdView();
+    return engine::finishCreate(view, view && view->init());
+}
+
+bool SignRwdView::init() {
+    if (!BaseCCBLayer::init()) {
+        return false;
+    }
+    loadCCB("SignRwdView", this);
+    setMemberText(m_title, lang("daily_log_packs"));
+    setMemberText(m_tipLabel, lang("get_reward_tip"));
+    const bool todaySigned = account().isTodaySigned();
+    if (m_rwdBtn) {
+        m_rwdBtn->setTitleForState(lang("receive"), engine::Control::State::NORMAL);
+        m_rwdBtn->setTitleForState(lang("received"), engine::Control::State::DISABLED);
+        m_rwdBtn->setEnabled(!todaySigned);
+    }
+    _days = GameConfig::instance().dailySignTreasure.getData();
+    _cellCount = dayOfWeek(static_cast<int>(account().getDailySignTimes()) + (todaySigned ? 0 : 1));
+    initList();
+    return true;
+}
+
+void SignRwdView::onEnter() {
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->setSwallowTouches(true);
+    // Claims every touch, so nothing below the dialog hears one.
+    _touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener.get(), this);
+    BaseCCBLayer::onEnter();
+}
+
+void SignRwdView::onExit() {
+    if (_touchListener) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
+            _touchListener.get());
+        _touchListener = nullptr;
+    }
+    BaseCCBLayer::onExit();
+}
+
+DailySignTreatureItem SignRwdView::rowOf(unsigned day) { return _days[day]; }
+
+void SignRwdView::initList() {
+    if (!m_listNode) {
+        return;
+    }
+    m_listNode->removeAllChildren();
+    for (unsigned day = 1; day <= kDays; ++day) {
+        SignRwdCell* cell = SignRwdCell::create(_cellCount, rowOf(day));
+        if (!cell) {
+            continue;
+        }
+        cell->setPosition(kCellPositions[day - 1]);
+        m_listNode->addChild(cell);
+    }
+}
+
+void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    onCloseLayer();
+    removeFromParent();
+}
+
+void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
+    const bool signedBefore = account().isTodaySigned();
+    account().onClaimDailyTreasure(static_cast<unsigned>(_cellCount));
+    // The claim grants nothing when today was claimed already or its row is no money reward.
+    if (signedBefore || !account().isTodaySigned()) {
+        engine::log("SignRwdView: the claim of day %d granted nothing", _cellCount);
+        return;
+    }
+    initList();
+    engine::NotificationCenter::getInstance()->postNotification("isSigned");
+    if (m_rwdBtn) {
+        m_rwdBtn->setEnabled(false);
+    }
+    const std::string amount = std::to_string(rowOf(static_cast<unsigned>(_cellCount)).amount);
+    AlertPop::instance().show(
+        LocaleManager::instance().getTextWithParam("you_receive_rwd", {amount}), kToastSeconds);
+}
+
+engine::Control::Handler SignRwdView::onResolveControlSelector(engine::Ref* target,
+                                                               const std::string& selectorName) {
+    if (target != this) {
+        return {};
+    }
+    return resolveLayoutHandler(this, selectorName,
+                                {{"onCloseClick", &SignRwdView::onCloseClick},
+                                 {"onReceiveClick", &SignRwdView::onReceiveClick}});
+}
+
+bool SignRwdView::onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
+                                            engine::Node* node) {
+    return target == this && bindLayoutMember(LAYOUT_BINDING_SITE, memberName, node,
+                                              {{"m_listNode", m_listNode},
+                                               {"m_rwdBtn", m_rwdBtn},
+                                               {"m_title", m_title},
+                                               {"m_tipLabel", m_tipLabel}});
+}

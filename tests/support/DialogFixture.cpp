@@ -1,0 +1,68 @@
+#include "support/DialogFixture.h"
+
+#include <cstdio>
+
+#include "Platform/HyphenateManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/UserDefault.h"
+#include "support/LogCapture.h"
+
+void DialogFixture::SetUp() {
+    LobbyFixture::SetUp();
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    previousStore_ = store.filePath();
+    store_ = engine::FileUtils::getInstance().getWritablePath() + "dialog-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+    std::remove(store_.c_str());
+    store.reopen(store_);
+
+    engine::AudioEngine::getInstance()->reset();
+    ISingleton<HyphenateManager>::instance().setVoiceEnabled(true);
+    stub_ = &connect();
+    setOwnAccount(sampleAccount());
+    hub()._gameStatus.onServerLogined();
+}
+
+void DialogFixture::TearDown() {
+    engine::UserDefault::getInstance().reopen(previousStore_);
+    std::remove(store_.c_str());
+    LobbyFixture::TearDown();
+}
+
+AccountInfo DialogFixture::sampleAccount() {
+    AccountInfo account;
+    game::account_info_main& main = account.info.main;
+    main.name = "Marble";
+    main.face = "skin_default_0003.png";
+    main.exp = 250;
+    main.elo = {2000, 1000, 300, 0};
+    account.info.achievement = {12, 3, 140, 9, 10};
+    account.info.nickname = "Marble";
+    account.skin.color = 0xFF0000FF;
+    account.money.pay_point = 100;
+    return account;
+}
+
+void DialogFixture::setOwnAccount(const AccountInfo& account) {
+    const LogCapture quiet;
+    giveOwnAccount(account);
+    stub_->clearRequests();
+}
+
+std::vector<game::c2s_update_account> DialogFixture::saves() const {
+    return stub_->recordsOf<game::c2s_update_account>();
+}
+
+void DialogFixture::tap(const engine::Vec2& at) { drag({at}); }
+
+void DialogFixture::drag(const std::vector<engine::Vec2>& path) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    view->handleTouchesBegin({{1, path.front()}});
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        view->handleTouchesMove({{1, path[i]}});
+    }
+    view->handleTouchesEnd({{1, path.back()}});
+}
