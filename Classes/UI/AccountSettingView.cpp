@@ -9,7 +9,6 @@
 #include "Platform/FacebookManager.h"
 #include "UI/AccountPortrait.h"
 #include "UI/AlertPop.h"
-#include "UI/BoundMembers.h"
 #include "UI/LayoutBinding.h"
 #include "engine/UserDefault.h"
 
@@ -63,15 +62,15 @@ bool AccountSettingView::init() {
         ISingleton<DataManager>::instance()._accountDataManager.getAccountInfo();
     showAccountPortrait(m_icon.get(), account.info.main.face);
     scaleToWidth(m_icon.get(), kPortraitWidth);
-    setLabelText(m_userName.get(), account.info.main.name);
-    setButtonTitle(m_likeBtn.get(), lang("like"));
-    setButtonTitle(m_shareBtn.get(), lang("share"));
-    setButtonTitle(m_logoutBtn.get(), lang("logout"));
-    setLabelText(m_tips.get(), lang("setting_tip1"));
-    setLabelText(m_tip1.get(), lang("setting_tip2"));
-    setLabelText(m_tip2.get(), lang("setting_tip3"));
-    setLabelText(m_tip3.get(), lang("setting_tip4"));
-    setLabelText(m_tip4.get(), lang("setting_tip5"));
+    setMemberText(m_userName, account.info.main.name);
+    setMemberTitle(m_likeBtn, lang("like"));
+    setMemberTitle(m_shareBtn, lang("share"));
+    setMemberTitle(m_logoutBtn, lang("logout"));
+    setMemberText(m_tips, lang("setting_tip1"));
+    setMemberText(m_tip1, lang("setting_tip2"));
+    setMemberText(m_tip2, lang("setting_tip3"));
+    setMemberText(m_tip3, lang("setting_tip4"));
+    setMemberText(m_tip4, lang("setting_tip5"));
     _openingStore = false;
     return true;
 }
@@ -90,13 +89,13 @@ void AccountSettingView::onLikeClick(engine::Ref*, engine::Control::EventType) {
 }
 
 void AccountSettingView::onShareClick(engine::Ref*, engine::Control::EventType) {
-    setButtonEnabled(m_shareBtn.get(), false);
+    setMemberEnabled(m_shareBtn, false);
     const std::weak_ptr<AccountSettingView*> page = _liveness;
     FacebookManager::instance().share(
         {kShareTitle, kShareTagline, kShareProduct}, [page](int code, const std::string& message) {
             onShareResult(code, message);
             if (const std::shared_ptr<AccountSettingView*> alive = page.lock()) {
-                setButtonEnabled((*alive)->m_shareBtn.get(), true);
+                setMemberEnabled((*alive)->m_shareBtn, true);
             }
         });
 }

@@ -1,12 +1,12 @@
 #include "UI/DialogTabs.h"
 
-#include "UI/BoundMembers.h"
+#include "UI/LayoutBinding.h"
 
 void showTabPage(engine::Control* selected, std::initializer_list<engine::Control*> others,
                  engine::Node* content, const std::function<engine::Node*()>& makePage) {
-    setButtonEnabled(selected, false);
+    setMemberEnabled(selected, false);
     for (engine::Control* other : others) {
-        setButtonEnabled(other, true);
+        setMemberEnabled(other, true);
     }
     if (!content) {
         return;

@@ -116,6 +116,20 @@ void setMemberText(const Member& label, const std::string& text) {
     }
 }
 
+template <class Member>
+void setMemberTitle(const Member& button, const std::string& title) {
+    if (button) {
+        button->setTitleForState(title, engine::Control::State::NORMAL);
+    }
+}
+
+template <class Member>
+void setMemberEnabled(const Member& control, bool enabled) {
+    if (control) {
+        control->setEnabled(enabled);
+    }
+}
+
 template <class Member, class Color>
 void setMemberTextColor(const Member& label, const Color& color) {
     if (label) {

@@ -6,7 +6,6 @@
 #include "Data/LocaleManager.h"
 #include "Platform/HyphenateManager.h"
 #include "Platform/SoundController.h"
-#include "UI/BoundMembers.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
 #include "engine/NotificationCenter.h"
@@ -54,11 +53,11 @@ bool MusicLayer::init() {
     }
     loadCCB("MusicView", this);
     for (engine::Node* row : {m_SoundNode.get(), m_MusicNode.get(), m_VoiceNode.get()}) {
-        setNodeVisible(row, true);
+        setMemberVisible(row, true);
     }
-    setLabelText(m_musicLabel.get(), lang("bgm"));
-    setLabelText(m_soundLabel.get(), lang("sound_effect"));
-    setLabelText(m_voiceLabel.get(), lang("voice_effect"));
+    setMemberText(m_musicLabel, lang("bgm"));
+    setMemberText(m_soundLabel, lang("sound_effect"));
+    setMemberText(m_voiceLabel, lang("voice_effect"));
     refreshView();
     return true;
 }
@@ -92,7 +91,7 @@ void MusicLayer::onCloseClick(engine::Ref*, engine::Control::EventType) {
 
 void MusicLayer::refreshView() {
     for (const Row& row : rows()) {
-        setNodeVisible(row.marker, storedSetting(row.key));
+        setMemberVisible(row.marker, storedSetting(row.key));
     }
 }
 

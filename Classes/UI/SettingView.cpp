@@ -4,7 +4,6 @@
 
 #include "Data/LocaleManager.h"
 #include "UI/AccountSettingView.h"
-#include "UI/BoundMembers.h"
 #include "UI/DialogTabs.h"
 #include "UI/LayoutBinding.h"
 #include "UI/MusicLayer.h"
@@ -19,8 +18,8 @@ bool SettingView::init() {
         return false;
     }
     loadCCB("SettingView", this);
-    setButtonTitle(m_accountBtn.get(), lang("account_setting"));
-    setButtonTitle(m_gameBtn.get(), lang("game_setting"));
+    setMemberTitle(m_accountBtn, lang("account_setting"));
+    setMemberTitle(m_gameBtn, lang("game_setting"));
     onAccountClick(nullptr, engine::Control::EventType::TOUCH_UP_INSIDE);
     return true;
 }

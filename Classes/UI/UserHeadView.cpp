@@ -4,7 +4,6 @@
 
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
-#include "UI/BoundMembers.h"
 #include "UI/DialogTabs.h"
 #include "UI/LayoutBinding.h"
 #include "UI/SkinManager.h"
@@ -92,9 +91,9 @@ void HeadView::selectHeadIcon(unsigned n) {
         return;
     }
     if (_selectedHead != 0) {
-        setNodeVisible(_selectionFrames[_selectedHead - 1].get(), false);
+        setMemberVisible(_selectionFrames[_selectedHead - 1], false);
     }
-    setNodeVisible(_selectionFrames[n - 1].get(), true);
+    setMemberVisible(_selectionFrames[n - 1], true);
     _selectedHead = n;
     const std::string portrait = ISingleton<SkinManager>::instance().getPlayerSkinName(n);
     DataManager& hub = ISingleton<DataManager>::instance();
@@ -156,7 +155,7 @@ bool UserHeadView::init() {
         return false;
     }
     loadCCB("UserHeadView", this);
-    setButtonTitle(m_headBtn.get(), lang("head_portrait"));
+    setMemberTitle(m_headBtn, lang("head_portrait"));
     showTabPage(m_headBtn.get(), {}, m_showNode.get(), [] { return HeadView::create(); });
     return true;
 }

@@ -7,7 +7,6 @@
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
 #include "UI/AccountPortrait.h"
-#include "UI/BoundMembers.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
 #include "UI/UserHeadView.h"
@@ -37,13 +36,13 @@ std::string formatted(const char* format, Args... args) {
 void showDanAndRating(const game::elo_info& elo, engine::Label* danName, engine::Sprite* danIcon,
                       engine::Label* rating) {
     const std::string dan = ControlUtil::getDan(elo.high, elo.low, elo.elo, elo.rank);
-    setLabelText(danName, lang(dan));
+    setMemberText(danName, lang(dan));
     engine::SpriteFrame* badge =
         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("dan_" + dan + ".png");
     if (danIcon && badge) {
         danIcon->setSpriteFrame(badge);
     }
-    setLabelText(rating, formatted("%d", truncate_in_range<int>(elo.elo + kRatingBase)));
+    setMemberText(rating, formatted("%d", truncate_in_range<int>(elo.elo + kRatingBase)));
 }
 
 }  // namespace
@@ -60,10 +59,10 @@ bool UserInfoView::init() {
     loadCCB("UserInfoView", this);
     const AccountInfo account = ownAccount();
     const game::account_info_main& main = account.info.main;
-    setLabelText(m_name.get(), main.name.empty() ? kNamelessText : main.name);
+    setMemberText(m_name, main.name.empty() ? kNamelessText : main.name);
     showPortrait(main.face);
     showLevel(main.exp);
-    setLabelText(m_danLabel.get(), lang("dan"));
+    setMemberText(m_danLabel, lang("dan"));
     showDanAndRating(main.elo, m_danName.get(), m_danIcon.get(), m_elo.get());
     return true;
 }
@@ -87,9 +86,9 @@ void UserInfoView::showLevel(double exp) {
     double into = 0;
     double span = 0;
     ControlUtil::getLevel(std::trunc(exp), level, into, span);
-    setLabelText(m_level.get(), formatted("Lv.%u", level));
-    setLabelText(m_rate.get(), formatted("%ld/%ld", truncate_in_range<long>(into),
-                                         truncate_in_range<long>(span)));
+    setMemberText(m_level, formatted("Lv.%u", level));
+    setMemberText(
+        m_rate, formatted("%ld/%ld", truncate_in_range<long>(into), truncate_in_range<long>(span)));
     if (!m_current || !m_currentAll) {
         return;
     }
@@ -157,10 +156,10 @@ bool UserCareerView::init() {
     }
     loadCCB("UserCareerView", this);
     _openSection = kNoSection;
-    setNodeVisible(m_content.get(), false);
+    setMemberVisible(m_content, false);
     _sectionOpen.fill(false);
     initSelfInfo();
-    setNodeVisible(m_content.get(), true);
+    setMemberVisible(m_content, true);
     refresh(0);
     return true;
 }
@@ -168,29 +167,29 @@ bool UserCareerView::init() {
 void UserCareerView::initSelfInfo() {
     const AccountInfo account = ownAccount();
     showAccountPortrait(m_headIcon.get(), account.info.main.face);
-    setLabelText(m_gameCntLabel.get(), lang("total_number_of_matches"));
-    setLabelText(m_winCntLabel.get(), lang("total_champion"));
-    setLabelText(m_eatCntLabel.get(), lang("total_player_number_of_phagocytic"));
-    setLabelText(m_killCntLabel.get(), lang("total_number_of_phagocytic"));
-    setLabelText(m_maxWeightLabel.get(), lang("maximum_weight"));
-    setLabelText(m_danLabel.get(), lang("dan"));
-    setLabelText(m_label1.get(), lang("game_data"));
-    setLabelText(m_label2.get(), lang("personal_honor"));
-    setLabelText(m_label3.get(), lang("game_record"));
+    setMemberText(m_gameCntLabel, lang("total_number_of_matches"));
+    setMemberText(m_winCntLabel, lang("total_champion"));
+    setMemberText(m_eatCntLabel, lang("total_player_number_of_phagocytic"));
+    setMemberText(m_killCntLabel, lang("total_number_of_phagocytic"));
+    setMemberText(m_maxWeightLabel, lang("maximum_weight"));
+    setMemberText(m_danLabel, lang("dan"));
+    setMemberText(m_label1, lang("game_data"));
+    setMemberText(m_label2, lang("personal_honor"));
+    setMemberText(m_label3, lang("game_record"));
     showDanAndRating(account.info.main.elo, m_danName.get(), m_danIcon.get(), m_elo.get());
 
     const game::achievement_info& career = account.info.achievement;
     const auto count = [](std::uint64_t n) {
         return formatted("%llu", static_cast<unsigned long long>(n));
     };
-    setLabelText(m_gameCnt.get(), count(career.game_count));
-    setLabelText(m_winCnt.get(), count(career.win_count));
-    setLabelText(m_eatCnt.get(), count(career.eat_count));
-    setLabelText(m_killCnt.get(), count(career.kill_count));
+    setMemberText(m_gameCnt, count(career.game_count));
+    setMemberText(m_winCnt, count(career.win_count));
+    setMemberText(m_eatCnt, count(career.eat_count));
+    setMemberText(m_killCnt, count(career.kill_count));
     std::string unit;
     std::string number;
     ControlUtil::getUnitFormat(career.max_weight, unit, number, false);
-    setLabelText(m_maxWeight.get(), number + unit);
+    setMemberText(m_maxWeight, number + unit);
 }
 
 engine::Sprite* UserCareerView::arrow(int section) const {
@@ -254,7 +253,7 @@ void UserCareerView::closeSections() {
     placeHeaders(kNoSection);
     _sectionOpen.fill(false);
     _openSection = kNoSection;
-    setNodeVisible(m_content.get(), false);
+    setMemberVisible(m_content, false);
 }
 
 bool UserCareerView::touchesHeader(engine::Touch* touch) const {
@@ -280,7 +279,7 @@ void UserCareerView::onTouchEnded(engine::Touch* touch) {
                 continue;
             }
         }
-        setNodeVisible(m_content.get(), true);
+        setMemberVisible(m_content, true);
         refresh(section);
     }
 }
