@@ -7,6 +7,14 @@
 #include "Server/GameRecords.h"
 #include "Util/contiguous_hash.h"
 
+// The kinds of goods, as the table's kind column gives them.
+enum GoodsKind : std::uint32_t {
+    GoodsHalo = 1,
+    GoodsTrail = 2,
+    GoodsSpore = 3,
+    GoodsSkin = 4,
+};
+
 struct MallItem {
     std::string id;
     std::string name;        // localised

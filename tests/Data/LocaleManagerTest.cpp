@@ -182,6 +182,11 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
             keys.push_back("mall_item_" + std::to_string(kind * 1000000 + i));
         }
     }
+    for (const char* key :
+         {"skin_setting", "halo", "spore", "ghost", "all", "own", "no_goods", "free", "buy",
+          "purchased", "free_experience", "already_buy_tip_1", "poor_error", "not_use"}) {
+        keys.push_back(key);
+    }
     for (const char* device : {"en", "zh"}) {
         engine::Application::setCurrentLanguageCode(device);
         const LocaleManager locale;

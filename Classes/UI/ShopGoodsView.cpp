@@ -1,0 +1,135 @@
+#include "UI/ShopGoodsView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Data/DataManager.h"
+#include "Data/LocaleManager.h"
+#include "UI/AlertPop.h"
+#include "UI/BallRenderer.h"
+#include "UI/GaintBallNode.h"
+#include "UI/LayoutBinding.h"
+#include "UI/ParticleEffectManager.h"
+#include "UI/TouchListening.h"
+#include "engine/NotificationCenter.h"
+
+namespace {
+
+AccountDataManager& account() { return ISingleton<DataManager>::instance()._accountDataManager; }
+
+void post(const char* name) { engine::NotificationCenter::getInstance()->postNotification(name); }
+
+}  // namespace
+
+bool ShopGoodsView::init(MallItem goods) {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    loadCCB(_settings.layoutName, this);
+    _goods = std::move(goods);
+    setMemberVisible(m_goodsIcon, false);
+    if (m_buy) {
+        m_buy->setTitleForState(lang(_goods.price.pay_point != 0 ? "buy" : "free"),
+                                engine::Control::State::NORMAL);
+        m_buy->setTitleForState(lang("purchased"), engine::Control::State::DISABLED);
+        account().requestProperties([this](const game::s2c_property_info& owned) {
+            const bool bought = std::any_of(
+                owned.list.begin(), owned.list.end(),
+                [this](const game::property_item& item) { return item.id == _goods.id; });
+            if (bought) {
+                m_buy->setEnabled(false);
+            }
+        });
+    }
+    setData(_goods);
+    return true;
+}
+
+void ShopGoodsView::setData(const MallItem& goods) {
+    setMemberText(m_goodsName, goods.name);
+    char price[32];
+    std::snprintf(price, sizeof price, "%lld", static_cast<long long>(goods.price.pay_point));
+    setMemberText(m_num, price);
+    showPreview(goods);
+}
+
+void ShopGoodsView::showPreview(const MallItem& goods) {
+    // Without its holder a preview would belong to nobody.
+    if (!m_skinEffect) {
+        return;
+    }
+    _preview = makeGoodsPreview(goods, _settings.preview);
+    if (_preview) {
+        m_skinEffect->addChild(_preview);
+    }
+}
+
+void ShopGoodsView::update(float) {
+    if (_preview && ISingleton<ParticleEffectManager>::instance().isVarible(_goods.id)) {
+        BallRenderer::updateBallVaryColor(_preview);
+    }
+}
+
+void ShopGoodsView::onEnter() {
+    BaseCCBLayer::onEnter();
+    scheduleUpdate();
+    _touchListener = listenToTouches(
+        this, _settings.swallowsTouches,
+        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+        nullptr,
+        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+}
+
+void ShopGoodsView::onExit() {
+    stopListening(_touchListener);
+    unscheduleUpdate();
+    BaseCCBLayer::onExit();
+}
+
+engine::Control::Handler ShopGoodsView::onResolveControlSelector(engine::Ref* target,
+                                                                 const std::string& selectorName) {
+    if (target != this) {
+        return {};
+    }
+    return resolveLayoutHandler(this, selectorName, {{"onBuyClick", &ShopGoodsView::onBuyClick}});
+}
+
+bool ShopGoodsView::onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
+                                              engine::Node* node) {
+    if (target != this) {
+        return false;
+    }
+    return bindLayoutMember(LAYOUT_BINDING_SITE, memberName, node,
+                            {{"m_goodsIcon", m_goodsIcon},
+                             {"m_goodsName", m_goodsName},
+                             {"m_custType", m_custType},
+                             {"m_skinEffect", m_skinEffect},
+                             {"m_num", m_num},
+                             {"m_buy", m_buy}});
+}
+
+void ShopGoodsView::onBuyClick(engine::Ref*, engine::Control::EventType) {
+    game::c2s_buy_item request;
+    request.count = 1;
+    request.token = 0;
+    request.id = _goods.id;
+    request.cost = _goods.price;
+    account().BuyItem(request,
+                      [this](const game::s2c_buy_item& answer) { onPurchaseAnswer(answer.error); });
+}
+
+void ShopGoodsView::onPurchaseAnswer(std::uint32_t error) {
+    AlertPop& toast = AlertPop::instance();
+    if (error == InventoryManager::Bought) {
+        post(kUpdateMoney);
+        if (m_buy) {
+            m_buy->setEnabled(false);
+        }
+        toast.show(lang("already_buy_tip_1"), kToastSeconds);
+        if (_settings.rebuildsShop) {
+            post(kChangeShopView);
+        }
+    } else if (error == InventoryManager::NotEnoughMoney) {
+        toast.show(lang("poor_error"), kToastSeconds);
+    }
+}
