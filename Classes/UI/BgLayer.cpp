@@ -12,7 +12,7 @@
 #include "UI/SettingView.h"
 #include "UI/ShopView.h"
 #include "UI/SignRwdView.h"
-#include "UI/UserBGView.h"
+#include "UI/UserInfoLayer.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
 

@@ -8,8 +8,10 @@
 #include "Data/LocaleManager.h"
 #include "UI/AccountPortrait.h"
 #include "UI/ControlUtil.h"
+#include "UI/DialogTabs.h"
 #include "UI/LayoutBinding.h"
 #include "UI/UserHeadView.h"
+#include "UI/UserSkinEffectView.h"
 #include "Util/truncate_in_range.h"
 #include "engine/NotificationCenter.h"
 #include "engine/RotateTo.h"
@@ -332,4 +334,80 @@ bool UserCareerView::onAssignCCBMemberVariable(engine::Ref* target, const std::s
                                                {"m_killCnt", m_killCnt},
                                                {"m_maxWeightLabel", m_maxWeightLabel},
                                                {"m_maxWeight", m_maxWeight}});
+}
+
+UserBGView* UserBGView::create(int tab) {
+    auto* dialog = new (std::nothrow) UserBGView();
+    return engine::finishCreate(dialog, dialog && dialog->init(tab));
+}
+
+bool UserBGView::init(int tab) {
+    if (!BaseCCBLayer::init()) {
+        return false;
+    }
+    // Centred on its position, so that the root covers the window whatever its size.
+    if (engine::Node* root = loadCCB("UserBGView", this)) {
+        root->setIgnoreAnchorPointForPosition(false);
+        root->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    }
+    setMemberTitle(m_InfoBtn, lang("information"));
+    setMemberTitle(m_careerBtn, lang("record"));
+    setMemberTitle(m_skinEffectBtn, lang("skin_effect"));
+    if (tab == kInfoTab) {
+        onInfoClick(nullptr, engine::Control::EventType::TOUCH_UP_INSIDE);
+    } else if (tab == kSkinEffectTab) {
+        onSkinEffectClick(nullptr, engine::Control::EventType::TOUCH_UP_INSIDE);
+    }
+    return true;
+}
+
+void UserBGView::onEnter() {
+    BaseCCBLayer::onEnter();
+    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+}
+
+void UserBGView::onExit() {
+    _touchListener.stop();
+    BaseCCBLayer::onExit();
+}
+
+void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    onCloseLayer();
+    removeFromParent();
+}
+
+void UserBGView::onInfoClick(engine::Ref*, engine::Control::EventType) {
+    showTabPage(m_InfoBtn.get(), {m_careerBtn.get(), m_skinEffectBtn.get()}, m_showNode.get(),
+                [] { return UserInfoView::create(); });
+}
+
+void UserBGView::onCareerClick(engine::Ref*, engine::Control::EventType) {
+    showTabPage(m_careerBtn.get(), {m_InfoBtn.get(), m_skinEffectBtn.get()}, m_showNode.get(),
+                [] { return UserCareerView::create(); });
+}
+
+void UserBGView::onSkinEffectClick(engine::Ref*, engine::Control::EventType) {
+    showTabPage(m_skinEffectBtn.get(), {m_InfoBtn.get(), m_careerBtn.get()}, m_showNode.get(),
+                [] { return UserSkinEffectView::create(); });
+}
+
+engine::Control::Handler UserBGView::onResolveControlSelector(engine::Ref* target,
+                                                              const std::string& selectorName) {
+    if (target != this) {
+        return {};
+    }
+    return resolveLayoutHandler(this, selectorName,
+                                {{"onCloseClick", &UserBGView::onCloseClick},
+                                 {"onInfoClick", &UserBGView::onInfoClick},
+                                 {"onCareerClick", &UserBGView::onCareerClick},
+                                 {"onSkinEffectClick", &UserBGView::onSkinEffectClick}});
+}
+
+bool UserBGView::onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
+                                           engine::Node* node) {
+    return target == this && bindLayoutMember(LAYOUT_BINDING_SITE, memberName, node,
+                                              {{"m_showNode", m_showNode},
+                                               {"m_careerBtn", m_careerBtn},
+                                               {"m_InfoBtn", m_InfoBtn},
+                                               {"m_skinEffectBtn", m_skinEffectBtn}});
 }

@@ -1,7 +1,7 @@
-// The player's own user dialog and its pages: the information page (name, portrait, level with
-// its experience bar, dan tier and rating; a tap on the portrait opens the portrait choice) and
-// the career page (the career figures under three collapsible sections). Every figure comes
-// from the own account record when a page is made.
+// The player's own user dialog (UserBGView) and its pages: the information page (name, portrait,
+// level with its experience bar, dan tier and rating; a tap on the portrait opens the portrait
+// choice), the career page (the career figures under three collapsible sections) and the skin
+// and effect choice. Every figure comes from the own account record when a page is made.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "UI/BaseCCBLayer.h"
 #include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
+#include "engine/ControlButton.h"
 #include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
@@ -141,4 +142,44 @@ private:
     CCSafeObject<engine::Label> m_maxWeight;
     int _openSection = kNoSection;
     std::array<bool, kSectionCount> _sectionOpen{};
+};
+
+// The dialog: three tab buttons over one content node that holds the page of the disabled
+// button. Modal: while it is on the stage it takes every touch its pages leave to it.
+class UserBGView : public BaseCCBLayer {
+public:
+    static constexpr int kInfoTab = 0;
+    static constexpr int kSkinEffectTab = 1;
+
+    // Null when the initialisation fails.
+    static UserBGView* create(int tab);
+
+    // Opens on `tab`: kInfoTab, kSkinEffectTab, or for any other value no page and the buttons
+    // as the layout has them.
+    virtual bool init(int tab);
+    void onEnter() override;
+    void onExit() override;
+
+    engine::Control::Handler onResolveControlSelector(engine::Ref* target,
+                                                      const std::string& selectorName) override;
+    bool onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
+                                   engine::Node* node) override;
+
+    void onCloseClick(engine::Ref* sender, engine::Control::EventType event);
+    // Each tab press drops the page shown and makes a fresh one.
+    void onInfoClick(engine::Ref* sender, engine::Control::EventType event);
+    void onCareerClick(engine::Ref* sender, engine::Control::EventType event);
+    void onSkinEffectClick(engine::Ref* sender, engine::Control::EventType event);
+
+protected:
+    UserBGView() = default;
+    // The dialog is made only with its tab.
+    using BaseCCBLayer::init;
+
+private:
+    ScreenTouchListener _touchListener;
+    CCSafeObject<engine::Node> m_showNode;
+    CCSafeObject<engine::ControlButton> m_careerBtn;
+    CCSafeObject<engine::ControlButton> m_InfoBtn;
+    CCSafeObject<engine::ControlButton> m_skinEffectBtn;
 };

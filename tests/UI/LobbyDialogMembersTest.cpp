@@ -22,13 +22,16 @@ constexpr auto kPress = engine::Control::EventType::TOUCH_UP_INSIDE;
 class LobbyDialogMembersTest : public DialogFixture {
 protected:
     // Makes the screen once as the document has it, to learn its members, then once without
-    // any of them, and works it.
-    template <class Screen>
-    void expectItCopesWithoutMembers(const std::function<void(Screen*)>& press = {}) {
-        const std::set<std::string> members = WitnessedScreen<Screen>::create()->memberNames();
+    // any of them, and works it; `initArguments` go to each initialisation.
+    template <class Screen, class... InitArguments>
+    void expectItCopesWithoutMembers(const std::function<void(Screen*)>& press = {},
+                                     InitArguments... initArguments) {
+        const std::set<std::string> members =
+            WitnessedScreen<Screen>::create({}, initArguments...)->memberNames();
         ASSERT_FALSE(members.empty());
         LogCapture log;
-        WitnessedScreen<Screen>* screen = WitnessedScreen<Screen>::create(members);
+        WitnessedScreen<Screen>* screen =
+            WitnessedScreen<Screen>::create(members, initArguments...);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(log.count(" function:"), members.size());
         stage()->addChild(screen);
@@ -56,7 +59,17 @@ TEST_F(LobbyDialogMembersTest, TheSettingsDialogAndItsPages) {
     expectItCopesWithoutMembers<MusicLayer>();
 }
 
-TEST_F(LobbyDialogMembersTest, TheUserPagesAndThePortraitChoice) {
+TEST_F(LobbyDialogMembersTest, TheUserDialogItsPagesAndThePortraitChoice) {
+    for (int tab : {UserBGView::kInfoTab, UserBGView::kSkinEffectTab}) {
+        expectItCopesWithoutMembers<UserBGView>(
+            [](UserBGView* dialog) {
+                dialog->onCareerClick(nullptr, kPress);
+                dialog->onSkinEffectClick(nullptr, kPress);
+                dialog->onInfoClick(nullptr, kPress);
+                dialog->onCloseClick(nullptr, kPress);
+            },
+            tab);
+    }
     expectItCopesWithoutMembers<UserInfoView>(
         [](UserInfoView* page) { page->changeHead(nullptr); });
     expectItCopesWithoutMembers<UserCareerView>([](UserCareerView* page) {

@@ -14,26 +14,12 @@
 #include "engine/SpriteFrameCache.h"
 #include "support/DialogFixture.h"
 #include "support/LogCapture.h"
-#include "support/TouchWitness.h"
 #include "support/WitnessedScreen.h"
 
 namespace {
 
 using Dialog = WitnessedScreen<SettingView>;
 using AccountPage = WitnessedScreen<AccountSettingView>;
-
-bool holdsText(const engine::Node* node, const std::string& text) {
-    const auto* label = dynamic_cast<const engine::Label*>(node);
-    if (label && label->getString() == text) {
-        return true;
-    }
-    for (const engine::Node* child : node->getChildren()) {
-        if (holdsText(child, text)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string title(const AccountPage* page, const char* button) {
     return page->member<engine::ControlButton>(button)->getTitleForState(
@@ -138,25 +124,15 @@ TEST_F(SettingViewTest, TheStoreLinkOpensOncePerPressAndNotWhileAPressIsStillOpe
 }
 
 TEST_F(SettingViewTest, TheDialogTakesEveryTouchFromTheLobbyBelow) {
-    int pressed = 0;
-    int heard = 0;
-    addTouchWitness(stage(), [&heard] { ++heard; });
-    engine::ControlButton* lobbyButton = engine::ControlButton::create("Play", "", 20);
-    lobbyButton->setPreferredSize(engine::Size(200, 100));
-    lobbyButton->setPosition(426, 120);
-    lobbyButton->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE,
-                            [&pressed](engine::Ref*, engine::Control::EventType) { ++pressed; });
-    stage()->addChild(lobbyButton);
-    tap(engine::Vec2(426, 120));
-    tap(engine::Vec2(5, 5));
-    ASSERT_EQ(pressed, 1);
-    ASSERT_EQ(heard, 1);
+    addLobbyBelow();
+    tapLobbyBelow();
+    ASSERT_EQ(lobbyBelow().pressed, 1);
+    ASSERT_EQ(lobbyBelow().heard, 1);
 
     openDialog();
-    tap(engine::Vec2(426, 120));
-    tap(engine::Vec2(5, 5));
-    EXPECT_EQ(pressed, 1);
-    EXPECT_EQ(heard, 1);
+    tapLobbyBelow();
+    EXPECT_EQ(lobbyBelow().pressed, 1);
+    EXPECT_EQ(lobbyBelow().heard, 1);
 }
 
 TEST_F(SettingViewTest, TheGameTabHidesTheHallPanelUntilItsPageLeaves) {

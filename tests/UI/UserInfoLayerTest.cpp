@@ -1,5 +1,6 @@
-// The user dialog's pages: the information page (name, portrait, level and bar, dan, rating,
-// the portrait choice) and the career page (figures and the three sections).
+// The user dialog (its tabs, the modal touch rule, the close button) and its pages: the
+// information page (name, portrait, level and bar, dan, rating, the portrait choice) and the
+// career page (figures and the three sections).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include "Data/LocaleManager.h"
 #include "UI/UserHeadView.h"
 #include "UI/UserInfoLayer.h"
+#include "UI/UserSkinEffectView.h"
+#include "engine/ControlButton.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/DialogFixture.h"
@@ -18,6 +21,7 @@ namespace {
 
 using InfoPage = WitnessedScreen<UserInfoView>;
 using CareerPage = WitnessedScreen<UserCareerView>;
+using Dialog = WitnessedScreen<UserBGView>;
 
 template <class Page>
 std::string text(const Page* page, const char* member) {
@@ -37,7 +41,141 @@ protected:
         stage()->addChild(page);
         return page;
     }
+
+    Dialog* openDialog(int tab) {
+        Dialog* dialog = Dialog::create({}, tab);
+        stage()->addChild(dialog);
+        return dialog;
+    }
+
+    // The one page of the dialog, or null when it shows none (or several).
+    static engine::Node* shownPage(const Dialog* dialog) {
+        const auto& pages = dialog->member("m_showNode")->getChildren();
+        return pages.size() == 1 ? pages[0] : nullptr;
+    }
+
+    static engine::ControlButton* button(const Dialog* dialog, const char* name) {
+        return dialog->member<engine::ControlButton>(name);
+    }
+
+    // The enabled states of the information, career and skin buttons, as "yny".
+    static std::string enabledTabs(const Dialog* dialog) {
+        std::string states;
+        for (const char* name : {"m_InfoBtn", "m_careerBtn", "m_skinEffectBtn"}) {
+            states += button(dialog, name)->isEnabled() ? 'y' : 'n';
+        }
+        return states;
+    }
 };
+
+enum class Page { None, Info, Career, SkinEffect };
+
+Page pageKind(const engine::Node* page) {
+    if (dynamic_cast<const UserInfoView*>(page)) {
+        return Page::Info;
+    }
+    if (dynamic_cast<const UserCareerView*>(page)) {
+        return Page::Career;
+    }
+    if (dynamic_cast<const UserSkinEffectView*>(page)) {
+        return Page::SkinEffect;
+    }
+    return Page::None;
+}
+
+TEST_F(UserInfoLayerTest, TheDialogOpensOnTheTabItIsGivenWithItsButtonDisabled) {
+    struct Case {
+        int tab;
+        Page page;
+        const char* enabled;
+    };
+    const Case cases[] = {
+        {0, Page::Info, "nyy"},
+        {1, Page::SkinEffect, "yyn"},
+        {5, Page::None, "yyy"},
+        {-1, Page::None, "yyy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        Dialog* dialog = openDialog(c.tab);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->member("m_showNode")->getChildrenCount(), c.page == Page::None ? 0u : 1u);
+        EXPECT_EQ(pageKind(shownPage(dialog)), c.page);
+        EXPECT_EQ(enabledTabs(dialog), c.enabled);
+        const auto titleOf = [dialog](const char* name) {
+            return button(dialog, name)->getTitleForState(engine::Control::State::NORMAL);
+        };
+        EXPECT_EQ(titleOf("m_InfoBtn"), lang("information"));
+        EXPECT_EQ(titleOf("m_careerBtn"), lang("record"));
+        EXPECT_EQ(titleOf("m_skinEffectBtn"), lang("skin_effect"));
+        dialog->removeFromParent();
+        step(0.016f);
+    }
+}
+
+TEST_F(UserInfoLayerTest, EachTabPressShowsAFreshPageOfItsTabAlone) {
+    Dialog* dialog = openDialog(5);
+    struct Press {
+        const char* button;
+        Page page;
+        const char* enabled;
+    };
+    const Press presses[] = {
+        {"m_careerBtn", Page::Career, "yny"},
+        {"m_InfoBtn", Page::Info, "nyy"},
+        {"m_skinEffectBtn", Page::SkinEffect, "yyn"},
+        {"m_careerBtn", Page::Career, "yny"},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.button);
+        tap(dialog->centreOf(press.button));
+        const engine::Node* page = shownPage(dialog);
+        EXPECT_EQ(pageKind(page), press.page);
+        EXPECT_TRUE(page && page->isRunning());
+        EXPECT_EQ(enabledTabs(dialog), press.enabled);
+    }
+    // The name changed since the information page was made: a new one shows the new name.
+    accounts().setPlayerName("Pebble");
+    tap(dialog->centreOf("m_InfoBtn"));
+    engine::Node* info = shownPage(dialog);
+    ASSERT_EQ(pageKind(info), Page::Info);
+    EXPECT_TRUE(holdsText(info, "Pebble"));
+    EXPECT_EQ(enabledTabs(dialog), "nyy");
+}
+
+TEST_F(UserInfoLayerTest, TheDialogTakesEveryTouchFromTheLobbyBelowWhileItsPageStillHearsIt) {
+    addLobbyBelow();
+    tapLobbyBelow();
+    ASSERT_EQ(lobbyBelow().pressed, 1);
+    ASSERT_EQ(lobbyBelow().heard, 1);
+
+    Dialog* dialog = openDialog(UserBGView::kInfoTab);
+    tapLobbyBelow();
+    EXPECT_EQ(lobbyBelow().pressed, 1);
+    EXPECT_EQ(lobbyBelow().heard, 1);
+
+    // The page lies above the dialog: its portrait still opens the choice, inside the dialog.
+    const engine::Vec2 portrait = InfoPage::create()->centreOf("m_head");
+    EXPECT_EQ(findA<UserHeadView>(dialog), nullptr);
+    tap(portrait);
+    EXPECT_NE(findA<UserHeadView>(shownPage(dialog)), nullptr);
+    EXPECT_EQ(lobbyBelow().pressed, 1);
+    EXPECT_EQ(lobbyBelow().heard, 1);
+}
+
+TEST_F(UserInfoLayerTest, TheCloseButtonRemovesTheDialogAndItsPageStopsObserving) {
+    Dialog* dialog = openDialog(0);
+    dialog->retain();
+    auto* info = dynamic_cast<UserInfoView*>(shownPage(dialog));
+    ASSERT_NE(info, nullptr);
+    tap(worldCentre(dialog->named("close")));
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(info->isRunning());
+    dialog->release();
+    step(0.016f);
+    accounts().setAccountPortrait("skin_default_0006.png");
+    engine::NotificationCenter::getInstance()->postNotification("changeHead");
+}
 
 TEST_F(UserInfoLayerTest, TheInformationPageShowsTheAccount) {
     AccountInfo account = sampleAccount();

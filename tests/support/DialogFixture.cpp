@@ -4,11 +4,13 @@
 
 #include "Platform/HyphenateManager.h"
 #include "engine/AudioEngine.h"
+#include "engine/ControlButton.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/UserDefault.h"
 #include "support/LogCapture.h"
+#include "support/TouchWitness.h"
 
 void DialogFixture::SetUp() {
     LobbyFixture::SetUp();
@@ -54,6 +56,27 @@ void DialogFixture::setOwnAccount(const AccountInfo& account) {
 
 std::vector<game::c2s_update_account> DialogFixture::saves() const {
     return stub_->recordsOf<game::c2s_update_account>();
+}
+
+namespace {
+
+const engine::Vec2 kLobbyButtonAt(426, 120);
+
+}  // namespace
+
+void DialogFixture::addLobbyBelow() {
+    addTouchWitness(stage(), [this] { ++lobbyBelow_.heard; });
+    engine::ControlButton* button = engine::ControlButton::create("Play", "", 20);
+    button->setPreferredSize(engine::Size(200, 100));
+    button->setPosition(kLobbyButtonAt);
+    button->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE,
+                       [this](engine::Ref*, engine::Control::EventType) { ++lobbyBelow_.pressed; });
+    stage()->addChild(button);
+}
+
+void DialogFixture::tapLobbyBelow() {
+    tap(kLobbyButtonAt);
+    tap(engine::Vec2(5, 5));
 }
 
 void DialogFixture::tap(const engine::Vec2& at) { drag({at}); }

@@ -29,8 +29,22 @@ protected:
     static void tap(const engine::Vec2& at);
     static void drag(const std::vector<engine::Vec2>& path);
 
+    // What reaches the lobby below a dialog: presses of its button, and touches that nothing
+    // above claimed.
+    struct LobbyBelow {
+        int pressed = 0;
+        int heard = 0;
+    };
+    // Puts the lobby's button and a witness of unclaimed touches on the stage, below what is
+    // added later.
+    void addLobbyBelow();
+    // A tap on the lobby's button and one on an empty corner of the stage.
+    static void tapLobbyBelow();
+    const LobbyBelow& lobbyBelow() const { return lobbyBelow_; }
+
 private:
     FakeServerStub* stub_ = nullptr;
+    LobbyBelow lobbyBelow_;
     std::string previousStore_;
     std::string store_;
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/Label.h"
 #include "engine/Node.h"
 
 // The centre of a node's content rectangle in world points.
@@ -30,6 +31,34 @@ inline engine::Node* findNamed(const engine::Node* node, const std::string& name
         }
     }
     return nullptr;
+}
+
+// The first of `node` and the nodes below it that is a `Kind`, or null.
+template <class Kind>
+Kind* findA(engine::Node* node) {
+    if (auto* found = dynamic_cast<Kind*>(node)) {
+        return found;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (Kind* found = findA<Kind>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Whether `node` or a node below it is a label showing `text`.
+inline bool holdsText(const engine::Node* node, const std::string& text) {
+    const auto* label = dynamic_cast<const engine::Label*>(node);
+    if (label && label->getString() == text) {
+        return true;
+    }
+    for (const engine::Node* child : node->getChildren()) {
+        if (holdsText(child, text)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 template <class Screen>
