@@ -11,6 +11,7 @@
 #include "UI/SettingView.h"
 #include "UI/UserHeadView.h"
 #include "UI/UserInfoLayer.h"
+#include "Util/CCSafeObject.h"
 #include "support/DialogFixture.h"
 #include "support/LogCapture.h"
 #include "support/WitnessedScreen.h"
@@ -34,6 +35,9 @@ protected:
             WitnessedScreen<Screen>::create(members, initArguments...);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(log.count(" function:"), members.size());
+        // Held here, as a press may close the screen, which then removes itself.
+        CCSafeObject<WitnessedScreen<Screen>> held;
+        held = screen;
         stage()->addChild(screen);
         for (const engine::Vec2& at : {engine::Vec2(426, 320), engine::Vec2(200, 500)}) {
             drag({at, at + engine::Vec2(40, 0)});
