@@ -2,29 +2,20 @@
 
 #include <utility>
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
+#include "UI/TouchListening.h"
 
 void ScreenTouchListener::start(engine::Node* owner, bool swallow, Began began, Ended ended) {
     stop();
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(swallow);
-    _listener->onTouchBegan = [began = std::move(began)](engine::Touch* touch, engine::Event*) {
-        return began(touch);
-    };
+    engine::EventListenerTouchOneByOne::Handler onEnded;
     if (ended) {
-        _listener->onTouchEnded = [ended = std::move(ended)](engine::Touch* touch, engine::Event*) {
+        onEnded = [ended = std::move(ended)](engine::Touch* touch, engine::Event*) {
             ended(touch);
         };
     }
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _listener.get(), owner);
+    _listener = listenToTouches(
+        owner, swallow,
+        [began = std::move(began)](engine::Touch* touch, engine::Event*) { return began(touch); },
+        nullptr, std::move(onEnded));
 }
 
-void ScreenTouchListener::stop() {
-    if (!_listener) {
-        return;
-    }
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
-    _listener = nullptr;
-}
+void ScreenTouchListener::stop() { stopListening(_listener); }
