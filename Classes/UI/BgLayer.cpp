@@ -5,14 +5,14 @@
 
 #include "Data/DataManager.h"
 #include "GameManager.h"
+#include "UI/AccountPortrait.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
 #include "UI/MainLayer.h"
 #include "UI/SettingView.h"
 #include "UI/ShopView.h"
 #include "UI/SignRwdView.h"
-#include "UI/SkinManager.h"
-#include "UI/UserBGView.h"
+#include "UI/UserInfoLayer.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -65,18 +65,9 @@ void BgLayer::showPortrait(const std::string& face) {
     if (!m_userPortrait) {
         return;
     }
-    const SkinManager& skins = ISingleton<SkinManager>::instance();
-    if (face.empty()) {
-        skins.loadDefaultPortrait(m_userPortrait.get());
-    } else {
-        skins.loadPlayerSkin(face, m_userPortrait.get());
-    }
+    showAccountPortrait(m_userPortrait.get(), face);
     m_userPortrait->setAnchorPoint(engine::Vec2(0, 0.5f));
-    const float width = m_userPortrait->getContentSize().width;
-    // A portrait without a picture has no width to scale by.
-    if (width > 0) {
-        m_userPortrait->setScale(kPortraitWidth / width);
-    }
+    scaleToWidth(m_userPortrait.get(), kPortraitWidth);
 }
 
 void BgLayer::createLoginPanel() {

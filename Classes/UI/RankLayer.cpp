@@ -10,16 +10,15 @@
 #include "RankView.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
-#include "Util/truncate_clamped.h"
+#include "UI/PlayerStanding.h"
+#include "Util/truncate_in_range.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 
 const engine::Color4B kTitleOutline(255, 0, 0, 100);
 constexpr int kTitleOutlineWidth = 5;
-constexpr float kRatingBase = 1500.0f;
 constexpr float kFullBar = 100.0f;
 
 DataManager& hub() { return DataManager::instance(); }
@@ -67,8 +66,8 @@ void RankLayer::showLevel() {
 }
 
 void RankLayer::showExperienceBar(double reached, double needed) {
-    const auto wholeReached = truncate_clamped<std::int64_t>(reached);
-    const auto wholeNeeded = truncate_clamped<std::int64_t>(needed);
+    const auto wholeReached = truncate_in_range<std::int64_t>(reached);
+    const auto wholeNeeded = truncate_in_range<std::int64_t>(needed);
     setMemberText(m_rate, std::to_string(wholeReached) + "/" + std::to_string(wholeNeeded));
     if (!m_current || !m_currentNode) {
         return;
@@ -90,31 +89,18 @@ void RankLayer::showExperienceBar(double reached, double needed) {
 }
 
 float RankLayer::experiencePercentage(double reached, double needed) {
-    // Such a span comes only from a broken level table.
-    const auto wholeNeeded = truncate_clamped<std::int64_t>(needed);
-    if (wholeNeeded == 0 || !std::isfinite(needed)) {
-        return kFullBar;
-    }
-    return static_cast<float>(truncate_clamped<std::int64_t>(reached)) * kFullBar /
-           static_cast<float>(wholeNeeded);
+    return static_cast<float>(kFullBar * experienceShare(reached, needed));
 }
 
 void RankLayer::showGain() {
-    const auto gain = truncate_clamped<std::int64_t>(hub()._battleResultManager.getGainExp());
+    const auto gain = truncate_in_range<std::int64_t>(hub()._battleResultManager.getGainExp());
     // A loss carries its own sign.
     setMemberText(m_addExp, (gain < 0 ? "" : "+") + std::to_string(gain));
 }
 
 void RankLayer::showDan() {
-    const game::elo_info elo = hub()._accountDataManager.getAccountInfo().info.main.elo;
-    const std::string dan = ControlUtil::getDan(elo.high, elo.low, elo.elo, elo.rank);
-    setMemberText(m_danName, lang(dan));
-    engine::SpriteFrame* badge =
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("dan_" + dan + ".png");
-    if (m_danIcon && badge) {
-        m_danIcon->setSpriteFrame(badge);
-    }
-    setMemberText(m_elo, std::to_string(truncate_clamped<int>(elo.elo + kRatingBase)));
+    showDanAndRating(hub()._accountDataManager.getAccountInfo().info.main.elo, m_danName.get(),
+                     m_danIcon.get(), m_elo.get());
 }
 
 void RankLayer::onEnter() {

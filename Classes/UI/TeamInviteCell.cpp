@@ -4,10 +4,10 @@
 #include <new>
 
 #include "Data/LocaleManager.h"
+#include "UI/AccountPortrait.h"
 #include "UI/BaseCCBLayer.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
-#include "UI/PortraitIcon.h"
 #include "UI/TeamInviteView.h"
 #include "engine/Log.h"
 
@@ -80,7 +80,8 @@ bool TeamInviteCell::onAssignCCBMemberVariable(engine::Ref* target, const std::s
 
 void TeamInviteCell::setData(game::account_info_main player, TeamInviteView* view, bool ticked) {
     _view = view;
-    showPortrait(m_headIcon.get(), player.face, kPortraitHeight);
+    showAccountPortrait(m_headIcon.get(), player.face);
+    scaleToHeight(m_headIcon.get(), kPortraitHeight);
     setMemberText(m_playerName, player.name);
     showStatus(player.status, ticked);
     _uid = player.uid;

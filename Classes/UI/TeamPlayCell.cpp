@@ -5,11 +5,11 @@
 
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
+#include "UI/AccountPortrait.h"
 #include "UI/AlertPop.h"
 #include "UI/BaseCCBLayer.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
-#include "UI/PortraitIcon.h"
 #include "UI/RandomName.h"
 #include "UI/TeamPlayView.h"
 #include "engine/Scale9Sprite.h"
@@ -70,7 +70,8 @@ void TeamPlayCell::setData(game::account_info_main member, std::uint64_t leader,
     _leader = leader;
     _view = view;
     _rowPosition = y;
-    showPortrait(m_headIcon.get(), _member.face, kPortraitHeight);
+    showAccountPortrait(m_headIcon.get(), _member.face);
+    scaleToHeight(m_headIcon.get(), kPortraitHeight);
     setMemberText(m_playerName, _member.name);
     const AccountInfo self = hub()._accountDataManager.getAccountInfo();
     if (_member.uid == self.info.main.uid) {

@@ -10,10 +10,12 @@
 #include "UI/SettingView.h"
 #include "UI/ShopView.h"
 #include "UI/SignRwdView.h"
-#include "UI/UserBGView.h"
+#include "UI/UserInfoLayer.h"
+#include "UI/UserSkinEffectView.h"
 #include "engine/NotificationCenter.h"
 #include "support/LobbyFixture.h"
 #include "support/ManualClock.h"
+#include "support/WitnessedScreen.h"
 
 namespace {
 
@@ -106,7 +108,9 @@ TEST_F(BgLayerTest, TheInformationAndSignInButtonsKeepOneDialogEach) {
     ASSERT_EQ(childrenTagged(dialogs, BgLayer::kUserInfoTag), 1u);
     auto* info = dynamic_cast<UserBGView*>(dialogs->getChildByTag(BgLayer::kUserInfoTag));
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->getTab(), 1) << "the skin tab replaced the information tab";
+    EXPECT_NE(findA<UserSkinEffectView>(info), nullptr)
+        << "the skin tab replaced the information tab";
+    EXPECT_EQ(findA<UserInfoView>(info), nullptr);
 
     tap(frame->m_signBtn);
     tap(frame->m_signBtn);

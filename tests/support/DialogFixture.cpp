@@ -1,0 +1,91 @@
+#include "support/DialogFixture.h"
+
+#include <cstdio>
+
+#include "Platform/HyphenateManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/ControlButton.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/UserDefault.h"
+#include "support/LogCapture.h"
+#include "support/TouchWitness.h"
+
+void DialogFixture::SetUp() {
+    LobbyFixture::SetUp();
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    previousStore_ = store.filePath();
+    store_ = engine::FileUtils::getInstance().getWritablePath() + "dialog-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+    std::remove(store_.c_str());
+    store.reopen(store_);
+
+    engine::AudioEngine::getInstance()->reset();
+    ISingleton<HyphenateManager>::instance().setVoiceEnabled(true);
+    stub_ = &connect();
+    setOwnAccount(sampleAccount());
+    hub()._gameStatus.onServerLogined();
+}
+
+void DialogFixture::TearDown() {
+    engine::UserDefault::getInstance().reopen(previousStore_);
+    std::remove(store_.c_str());
+    LobbyFixture::TearDown();
+}
+
+AccountInfo DialogFixture::sampleAccount() {
+    AccountInfo account;
+    game::account_info_main& main = account.info.main;
+    main.name = "Marble";
+    main.face = "skin_default_0003.png";
+    main.exp = 250;
+    main.elo = {2000, 1000, 300, 0};
+    account.info.achievement = {12, 3, 140, 9, 10};
+    account.info.nickname = "Marble";
+    account.skin.color = 0xFF0000FF;
+    account.money.pay_point = 100;
+    return account;
+}
+
+void DialogFixture::setOwnAccount(const AccountInfo& account) {
+    const LogCapture quiet;
+    giveOwnAccount(account);
+    stub_->clearRequests();
+}
+
+std::vector<game::c2s_update_account> DialogFixture::saves() const {
+    return stub_->recordsOf<game::c2s_update_account>();
+}
+
+namespace {
+
+const engine::Vec2 kLobbyButtonAt(426, 120);
+
+}  // namespace
+
+void DialogFixture::addLobbyBelow() {
+    addTouchWitness(stage(), [this] { ++lobbyBelow_.heard; });
+    engine::ControlButton* button = engine::ControlButton::create("Play", "", 20);
+    button->setPreferredSize(engine::Size(200, 100));
+    button->setPosition(kLobbyButtonAt);
+    button->addHandler(engine::Control::EventType::TOUCH_UP_INSIDE,
+                       [this](engine::Ref*, engine::Control::EventType) { ++lobbyBelow_.pressed; });
+    stage()->addChild(button);
+}
+
+void DialogFixture::tapLobbyBelow() {
+    tap(kLobbyButtonAt);
+    tap(engine::Vec2(5, 5));
+}
+
+void DialogFixture::tap(const engine::Vec2& at) { drag({at}); }
+
+void DialogFixture::drag(const std::vector<engine::Vec2>& path) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    view->handleTouchesBegin({{1, path.front()}});
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        view->handleTouchesMove({{1, path[i]}});
+    }
+    view->handleTouchesEnd({{1, path.back()}});
+}
