@@ -278,7 +278,6 @@ void NetClient::enqueueWrite(const MessageData& message) {
 // one write per read, and a write of one frame each would let a fast sender's queue grow
 // although the server reads.
 void NetClient::doWrite() {
-    _writing = _writeQueue.size();
     _writeBuffers.clear();
     for (const MessageData& frame : _writeQueue) {
         _writeBuffers.push_back(asio::buffer(frame.data(), frame.length()));
@@ -297,8 +296,7 @@ void NetClient::handleWrite(const asio::error_code& error) {
         return;
     }
     _writeQueue.erase(_writeQueue.begin(),
-                      _writeQueue.begin() + static_cast<std::ptrdiff_t>(_writing));
-    _writing = 0;
+                      _writeQueue.begin() + static_cast<std::ptrdiff_t>(_writeBuffers.size()));
     if (!_writeQueue.empty() && !closing()) {
         doWrite();
     }

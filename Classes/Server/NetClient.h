@@ -110,9 +110,9 @@ private:
     asio::ip::tcp::socket _socket;
     IDataReceiver* _receiver;
     IClientManager* _manager;
-    // The front _writing frames are in the write in flight; the others wait for the next one.
+    // The front frames, one for each of _writeBuffers, are in the write in flight; the others
+    // wait for the next one.
     std::deque<MessageData> _writeQueue;
-    std::size_t _writing = 0;
     std::vector<asio::const_buffer> _writeBuffers;
     std::shared_ptr<MessageData> _readData;
     // Writes wait in the queue until the connect and the start notice have completed.

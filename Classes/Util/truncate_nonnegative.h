@@ -2,21 +2,14 @@
 // conversion undefined, so those are held to the target's range instead.
 #pragma once
 
-#include <limits>
-#include <type_traits>
+#include "Util/truncate_in_range.h"
 
 // The whole part of `value` as Integer: truncated toward zero; 0 for a negative value or NaN;
 // Integer's maximum for a value at or beyond it, infinity included.
 template <class Integer>
 Integer truncate_nonnegative(float value) {
-    static_assert(std::is_integral<Integer>::value, "an integer target");
     if (!(value > 0.0f)) {
         return 0;
     }
-    // The maximum rounds up to a power of two in float, so every smaller float fits.
-    constexpr Integer most = std::numeric_limits<Integer>::max();
-    if (value >= static_cast<float>(most)) {
-        return most;
-    }
-    return static_cast<Integer>(value);
+    return truncate_in_range<Integer>(value);
 }

@@ -77,13 +77,8 @@ void JavaTest::TearDown() {
 }
 
 JavaString::JavaString(const std::string& utf8)
-    : string_(engine::JniHelper::newJavaString(JavaVm::get().env(), utf8)) {}
-
-JavaString::~JavaString() {
-    if (string_) {
-        JavaVm::get().env()->DeleteLocalRef(string_);
-    }
-}
+    : JniLocalRef(JavaVm::get().env(),
+                  engine::JniHelper::newJavaString(JavaVm::get().env(), utf8)) {}
 
 JavaClass::JavaClass(const char* classPath) : path_(classPath) {
     JNIEnv* env = JavaVm::get().env();
@@ -169,15 +164,12 @@ std::string JavaClass::callString(const char* name, const char* signature, ...) 
     va_list args;
     va_start(args, signature);
     JNIEnv* env = JavaVm::get().env();
-    const auto answer = static_cast<jstring>(env->CallStaticObjectMethodV(class_, id, args));
+    const engine::JniLocalRef<jstring> answer(
+        env, static_cast<jstring>(env->CallStaticObjectMethodV(class_, id, args)));
     va_end(args);
     if (env->ExceptionCheck()) {
         checkNothingThrown(name);
         return "";
     }
-    const std::string text = answer ? engine::JniHelper::toUtf8(env, answer) : "<null>";
-    if (answer) {
-        env->DeleteLocalRef(answer);
-    }
-    return text;
+    return answer.get() ? engine::JniHelper::toUtf8(env, answer.get()) : "<null>";
 }

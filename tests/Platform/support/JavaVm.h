@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "engine/JniHelper.h"
+
 class JavaVm {
 public:
     static JavaVm& get();
@@ -38,17 +40,9 @@ private:
 };
 
 // A Java string argument, deleted when it goes out of scope.
-class JavaString {
+class JavaString : public engine::JniLocalRef<jstring> {
 public:
     explicit JavaString(const std::string& utf8);
-    ~JavaString();
-    JavaString(const JavaString&) = delete;
-    JavaString& operator=(const JavaString&) = delete;
-
-    jstring get() const { return string_; }
-
-private:
-    jstring string_;
 };
 
 // Static methods of a test class, called from the main thread; a call that throws fails the
