@@ -44,13 +44,10 @@ void BallSpeedManager::measure(std::uint32_t id, const game::map_object& from,
     SampleAverage& average = _angleAverages[id];
     average.addNew(angle);
 
-    const auto record = _speedItems.find(id);
-    if (record == _speedItems.end()) {
-        _speedItems[id] = BallSpeedItem{0, polar.y, average.getAverage()};
-        return;
-    }
-    record->second.averageAngle = average.getAverage();
-    record->second.stepLength = polar.y;
+    // A ball's first record starts with its shown direction at 0.
+    BallSpeedItem& record = _speedItems[id];
+    record.averageAngle = average.getAverage();
+    record.stepLength = polar.y;
 }
 
 const BallSpeedItem& BallSpeedManager::getRenderSpeed(std::uint32_t id) {

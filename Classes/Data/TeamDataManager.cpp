@@ -7,6 +7,7 @@
 
 #include "Data/GameConfig.h"
 #include "Server/MessageTypes.h"
+#include "Util/string_ref.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -165,21 +166,15 @@ std::string TeamDataManager::serializeUserList(const std::deque<std::uint64_t>& 
 
 void TeamDataManager::deserailzeUserList(const std::string& text, std::deque<std::uint64_t>& uids) {
     uids.clear();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        const std::string field = text.substr(start, comma - start);
+    split_string_ref(string_ref<char>(text), ",", [&uids](string_ref<char> piece) {
+        const std::string field = piece.str();
         // As "%llu" reads: leading blanks skipped, digits up to the first other character.
         char* end = nullptr;
         const unsigned long long uid = std::strtoull(field.c_str(), &end, 10);
         if (end != field.c_str()) {
             uids.push_back(uid);
         }
-        if (comma == std::string::npos) {
-            return;
-        }
-        start = comma + 1;
-    }
+    });
 }
 
 void TeamDataManager::saveRecentBuddies() {

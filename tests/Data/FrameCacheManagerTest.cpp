@@ -13,6 +13,7 @@
 #include "support/EngineFixture.h"
 #include "support/FrameCacheInspector.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/MapSyncBuilder.h"
 
 namespace {
@@ -267,10 +268,9 @@ TEST_F(FrameCache, BallsAndWeightsGetPaletteColoursPelletsAndVirusesKeepTheirs) 
 }
 
 TEST_F(FrameCache, SnapshotTakesViewWeightTimesAndTeammatesFromItsSync) {
-    engine::Clock::Source previous = engine::Clock::setSource([] { return 1234567u; });
+    const ManualClock clock(1234567);
     cache.onFrameData(Sync(1000).view(10, 20, 426, 320).mapScale(1.5f).weight(35).teammates(2),
                       false);
-    engine::Clock::setSource(std::move(previous));
     const client::data_frame& frame = newest();
     EXPECT_EQ(frame.sight_center_x, 10);
     EXPECT_EQ(frame.sight_center_y, 20);

@@ -9,9 +9,9 @@
 
 #include "Data/CoordinateConverter.h"
 #include "Data/FrameCacheManager.h"
-#include "engine/Clock.h"
 #include "support/FrameCacheInspector.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/RandomWorld.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST(FrameCacheRandom, EveryStepKeepsTheQueueAndItsSnapshotsSound) {
 // their ticks differ, which only changes which snapshots retire when.)
 TEST(FrameCacheRandom, SnapshotsBuiltInRetiredOnesMatchFreshOnes) {
     const LogCapture outOfOrderReports;
-    engine::Clock::Source previous = engine::Clock::setSource([] { return 777u; });
+    const ManualClock clock(777);
     RandomWorld::Shape shape;
     shape.hostile = true;
     RandomWorld world(5, shape);
@@ -101,7 +101,6 @@ TEST(FrameCacheRandom, SnapshotsBuiltInRetiredOnesMatchFreshOnes) {
         ASSERT_EQ(FrameCacheInspector::difference(*snapshot, copy), "")
             << "a held snapshot changed";
     }
-    engine::Clock::setSource(std::move(previous));
 }
 
 // The network thread queues a sync every 20 ms and trims the queue as in a stopped game, while

@@ -188,17 +188,26 @@ TEST_F(LocaleManagerTest, ShippedTablesHoldEveryKeyTheRulesLookUp) {
                                      "off_line",
                                      "free_style",
                                      "team_contest",
-                                     "ready_to_play"};
+                                     "ready_to_play",
+                                     "skin_setting",
+                                     "halo",
+                                     "spore",
+                                     "ghost",
+                                     "all",
+                                     "own",
+                                     "no_goods",
+                                     "free",
+                                     "buy",
+                                     "purchased",
+                                     "free_experience",
+                                     "already_buy_tip_1",
+                                     "poor_error",
+                                     "not_use"};
     for (unsigned kind = 1; kind <= 4; ++kind) {
         const unsigned count[] = {0, 8, 11, 2, 15};
         for (unsigned i = 1; i <= count[kind]; ++i) {
             keys.push_back("mall_item_" + std::to_string(kind * 1000000 + i));
         }
-    }
-    for (const char* key :
-         {"skin_setting", "halo", "spore", "ghost", "all", "own", "no_goods", "free", "buy",
-          "purchased", "free_experience", "already_buy_tip_1", "poor_error", "not_use"}) {
-        keys.push_back(key);
     }
     for (const char* device : {"en", "zh"}) {
         engine::Application::setCurrentLanguageCode(device);
