@@ -1,7 +1,9 @@
 #include "UI/InteractLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
@@ -97,9 +99,8 @@ bool InteractLayer::createControls() {
     }
     _stickBase->setVisible(false);
     _stickHandle->setVisible(false);
-    for (engine::Node* node :
-         {static_cast<engine::Node*>(_stickBase), static_cast<engine::Node*>(_stickHandle),
-          static_cast<engine::Node*>(_buttonEmit), static_cast<engine::Node*>(_buttonSplit)}) {
+    for (engine::Node* node : std::initializer_list<engine::Node*>{_stickBase, _stickHandle,
+                                                                   _buttonEmit, _buttonSplit}) {
         addChild(node);
     }
     return true;
@@ -122,9 +123,8 @@ bool InteractLayer::createWidgets() {
     // Hidden, yet it still takes touches: its hit test looks at position and state only.
     _buttonVoice->setVisible(false);
     for (engine::Node* node :
-         {static_cast<engine::Node*>(_labelWeight), static_cast<engine::Node*>(_labelGameTime),
-          static_cast<engine::Node*>(_topChart), static_cast<engine::Node*>(_knockDownCounter),
-          static_cast<engine::Node*>(_buttonVoice), static_cast<engine::Node*>(_buttonConfig)}) {
+         std::initializer_list<engine::Node*>{_labelWeight, _labelGameTime, _topChart,
+                                              _knockDownCounter, _buttonVoice, _buttonConfig}) {
         addChild(node);
     }
     return true;
@@ -243,6 +243,10 @@ void InteractLayer::drawControls() {
                                H - config().voiceButtonTopRatio * H);
 }
 
+std::array<BasicRoundButton*, 4> InteractLayer::roundButtons() const {
+    return {_buttonSplit, _buttonEmit, _buttonVoice, _buttonConfig};
+}
+
 engine::Vec2 InteractLayer::hitPoint(const engine::Touch* touch) const {
     const engine::Vec2 view = touch->getLocationInView();
     return {view.x, _screenSize.height - view.y};
@@ -268,10 +272,7 @@ bool InteractLayer::pressControl(engine::Touch* touch, const engine::Vec2& point
         return true;
     }
     _knockDownCounter->onPressOutside();
-    for (BasicRoundButton* button :
-         {static_cast<BasicRoundButton*>(_buttonSplit), static_cast<BasicRoundButton*>(_buttonEmit),
-          static_cast<BasicRoundButton*>(_buttonVoice),
-          static_cast<BasicRoundButton*>(_buttonConfig)}) {
+    for (BasicRoundButton* button : roundButtons()) {
         if (button->hit(point)) {
             button->onPress(touch);
             if (button == _buttonEmit) {
@@ -395,10 +396,7 @@ void InteractLayer::onTouchesCancel(const std::vector<engine::Touch*>& touches, 
             continue;
         }
         _knockDownCounter->onRelease(touch);
-        for (BasicRoundButton* button : {static_cast<BasicRoundButton*>(_buttonSplit),
-                                         static_cast<BasicRoundButton*>(_buttonEmit),
-                                         static_cast<BasicRoundButton*>(_buttonVoice),
-                                         static_cast<BasicRoundButton*>(_buttonConfig)}) {
+        for (BasicRoundButton* button : roundButtons()) {
             if (button->onRelease(touch) && button == _buttonEmit) {
                 _emitHeld = false;
             }
