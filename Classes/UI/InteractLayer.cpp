@@ -16,6 +16,7 @@
 #include "UI/ButtonEmit.h"
 #include "UI/ButtonSplit.h"
 #include "UI/ButtonVoice.h"
+#include "UI/HudText.h"
 #include "UI/KnockDownCounter.h"
 #include "UI/LabelGameTime.h"
 #include "UI/LabelWeight.h"
@@ -227,12 +228,12 @@ void InteractLayer::drawControls() {
     _buttonVoice->setSize(e);
     _buttonVoice->setPosition(static_cast<float>(e + m), static_cast<float>(e + m));
 
-    const engine::Size label(config().hudLabelSize.width * H, config().hudLabelSize.height * H);
+    const engine::Size label = hud::scaled(config().hudLabelSize, H);
     _labelWeight->setSize(label);
     _labelWeight->setPosition(h, H - h - label.height);
     _labelGameTime->setSize(label);
     _labelGameTime->setPosition((W - label.width) / 2, H - h - label.height);
-    const engine::Size chart(config().topChartSize.width * H, config().topChartSize.height * H);
+    const engine::Size chart = hud::scaled(config().topChartSize, H);
     _topChart->setSize(chart);
     _topChart->setPosition(W - h - chart.width, H - h - chart.height);
     // Centres the rebirth box, the dialog's size after creation.
