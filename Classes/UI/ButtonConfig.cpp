@@ -3,8 +3,8 @@
 #include <new>
 
 #include "Data/GameConfig.h"
+#include "UI/HudText.h"
 #include "UI/SkinManager.h"
-#include "engine/Director.h"
 
 ButtonConfig* ButtonConfig::create() {
     auto* button = new (std::nothrow) ButtonConfig();
@@ -15,8 +15,7 @@ bool ButtonConfig::init() {
     if (!initWithUISkin(SkinManager::IconConfig)) {
         return false;
     }
-    const double height = engine::Director::getInstance()->getVisibleSize().height;
-    setSize(GameConfig::instance().configButtonRatio * height);
+    setSize(GameConfig::instance().configButtonRatio * hud::visibleHeight());
     return true;
 }
 

@@ -4,9 +4,9 @@
 
 #include "Data/GameConfig.h"
 #include "Data/LocaleManager.h"
+#include "UI/TouchListening.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
@@ -56,26 +56,14 @@ engine::Label* GuideLayer::createCommentLabel(const char* key, float width,
 
 void GuideLayer::onEnter() {
     BaseLayer::onEnter();
-    _guideListener = engine::EventListenerTouchOneByOne::create();
-    _guideListener->setSwallowTouches(true);
-    _guideListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    _guideListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    _guideListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _guideListener.get(), this);
+    _guideListener = listenToTouches(
+        this, /*swallow=*/true,
+        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
 }
 
 void GuideLayer::onExit() {
-    if (_guideListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
-            _guideListener.get());
-        _guideListener = nullptr;
-    }
+    stopListening(_guideListener);
     BaseLayer::onExit();
 }

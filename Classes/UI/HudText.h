@@ -33,4 +33,9 @@ inline engine::Label* addLabel(engine::Node* parent, const std::string& text, fl
 // The engine's visible height, which every battle control is sized by.
 inline float visibleHeight() { return engine::Director::getInstance()->getVisibleSize().height; }
 
+// A size given in shares of `height`, as the configuration gives the widgets' sizes.
+inline engine::Size scaled(const engine::Size& ratio, float height) {
+    return {ratio.width * height, ratio.height * height};
+}
+
 }  // namespace hud

@@ -1,7 +1,9 @@
 #include "UI/InteractLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "UI/ButtonEmit.h"
 #include "UI/ButtonSplit.h"
 #include "UI/ButtonVoice.h"
+#include "UI/HudText.h"
 #include "UI/KnockDownCounter.h"
 #include "UI/LabelGameTime.h"
 #include "UI/LabelWeight.h"
@@ -97,9 +100,8 @@ bool InteractLayer::createControls() {
     }
     _stickBase->setVisible(false);
     _stickHandle->setVisible(false);
-    for (engine::Node* node :
-         {static_cast<engine::Node*>(_stickBase), static_cast<engine::Node*>(_stickHandle),
-          static_cast<engine::Node*>(_buttonEmit), static_cast<engine::Node*>(_buttonSplit)}) {
+    for (engine::Node* node : std::initializer_list<engine::Node*>{_stickBase, _stickHandle,
+                                                                   _buttonEmit, _buttonSplit}) {
         addChild(node);
     }
     return true;
@@ -122,9 +124,8 @@ bool InteractLayer::createWidgets() {
     // Hidden, yet it still takes touches: its hit test looks at position and state only.
     _buttonVoice->setVisible(false);
     for (engine::Node* node :
-         {static_cast<engine::Node*>(_labelWeight), static_cast<engine::Node*>(_labelGameTime),
-          static_cast<engine::Node*>(_topChart), static_cast<engine::Node*>(_knockDownCounter),
-          static_cast<engine::Node*>(_buttonVoice), static_cast<engine::Node*>(_buttonConfig)}) {
+         std::initializer_list<engine::Node*>{_labelWeight, _labelGameTime, _topChart,
+                                              _knockDownCounter, _buttonVoice, _buttonConfig}) {
         addChild(node);
     }
     return true;
@@ -227,12 +228,12 @@ void InteractLayer::drawControls() {
     _buttonVoice->setSize(e);
     _buttonVoice->setPosition(static_cast<float>(e + m), static_cast<float>(e + m));
 
-    const engine::Size label(config().hudLabelSize.width * H, config().hudLabelSize.height * H);
+    const engine::Size label = hud::scaled(config().hudLabelSize, H);
     _labelWeight->setSize(label);
     _labelWeight->setPosition(h, H - h - label.height);
     _labelGameTime->setSize(label);
     _labelGameTime->setPosition((W - label.width) / 2, H - h - label.height);
-    const engine::Size chart(config().topChartSize.width * H, config().topChartSize.height * H);
+    const engine::Size chart = hud::scaled(config().topChartSize, H);
     _topChart->setSize(chart);
     _topChart->setPosition(W - h - chart.width, H - h - chart.height);
     // Centres the rebirth box, the dialog's size after creation.
@@ -241,6 +242,10 @@ void InteractLayer::drawControls() {
     // The configuration button's offsets are named after the voice button they once placed.
     _buttonConfig->setPosition(W - config().voiceButtonRightRatio * H,
                                H - config().voiceButtonTopRatio * H);
+}
+
+std::array<BasicRoundButton*, 4> InteractLayer::roundButtons() const {
+    return {_buttonSplit, _buttonEmit, _buttonVoice, _buttonConfig};
 }
 
 engine::Vec2 InteractLayer::hitPoint(const engine::Touch* touch) const {
@@ -268,10 +273,7 @@ bool InteractLayer::pressControl(engine::Touch* touch, const engine::Vec2& point
         return true;
     }
     _knockDownCounter->onPressOutside();
-    for (BasicRoundButton* button :
-         {static_cast<BasicRoundButton*>(_buttonSplit), static_cast<BasicRoundButton*>(_buttonEmit),
-          static_cast<BasicRoundButton*>(_buttonVoice),
-          static_cast<BasicRoundButton*>(_buttonConfig)}) {
+    for (BasicRoundButton* button : roundButtons()) {
         if (button->hit(point)) {
             button->onPress(touch);
             if (button == _buttonEmit) {
@@ -395,10 +397,7 @@ void InteractLayer::onTouchesCancel(const std::vector<engine::Touch*>& touches, 
             continue;
         }
         _knockDownCounter->onRelease(touch);
-        for (BasicRoundButton* button : {static_cast<BasicRoundButton*>(_buttonSplit),
-                                         static_cast<BasicRoundButton*>(_buttonEmit),
-                                         static_cast<BasicRoundButton*>(_buttonVoice),
-                                         static_cast<BasicRoundButton*>(_buttonConfig)}) {
+        for (BasicRoundButton* button : roundButtons()) {
             if (button->onRelease(touch) && button == _buttonEmit) {
                 _emitHeld = false;
             }

@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Util/CCSafeObject.h"
 #include "engine/Types.h"
 
+class BasicRoundButton;
 class ButtonConfig;
 class ButtonEmit;
 class ButtonSplit;
@@ -97,6 +99,8 @@ private:
     };
 
     bool createControls();
+    // The four round buttons, in the order a press tries them.
+    std::array<BasicRoundButton*, 4> roundButtons() const;
     bool createWidgets();
     bool createVoiceRecordPanel();
     bool createTalkingPanel();

@@ -21,10 +21,6 @@ constexpr const char* kWatchKey = "KnockDownCounter::watchGameStatus";
 // The back icon is 0.16 of the box's width across.
 constexpr float kBackIconRatio = 0.08f;
 
-engine::Size scaled(const engine::Size& ratio, float height) {
-    return {ratio.width * height, ratio.height * height};
-}
-
 // The centre of a rectangle's part at `across` of its width.
 engine::Vec2 along(const engine::Rect& rect, float across) {
     return {rect.getMinX() + across * rect.size.width, rect.getMidY()};
@@ -47,9 +43,9 @@ bool KnockDownCounter::init() {
         return false;
     }
     const GameConfig& config = GameConfig::instance();
-    _boxSize =
-        scaled(_dialogMode == REBIRTH ? config.knockDownSizeTwoRows : config.knockDownSizeOneRow,
-               hud::visibleHeight());
+    _boxSize = hud::scaled(
+        _dialogMode == REBIRTH ? config.knockDownSizeTwoRows : config.knockDownSizeOneRow,
+        hud::visibleHeight());
     if (!createTexts()) {
         return false;
     }
@@ -80,14 +76,14 @@ void KnockDownCounter::updateLayout() {
     const GameConfig& config = GameConfig::instance();
     const float height = hud::visibleHeight();
     if (_dialogMode == REBIRTH) {
-        _boxSize = scaled(config.knockDownSizeTwoRows, height);
+        _boxSize = hud::scaled(config.knockDownSizeTwoRows, height);
         const float w = _boxSize.width;
         const float gap = static_cast<float>(config.knockDownMarginRatio * height);
         const float row = (_boxSize.height - 3 * gap) / 2;
         _backRect = engine::Rect(0, 2 * gap + row, w, row);
         _rebirthRect = engine::Rect(0, gap, w, row);
     } else {
-        _boxSize = scaled(config.knockDownSizeOneRow, height);
+        _boxSize = hud::scaled(config.knockDownSizeOneRow, height);
         _backRect = engine::Rect(engine::Vec2::ZERO, _boxSize);
         _rebirthRect = engine::Rect::ZERO;
     }

@@ -167,13 +167,9 @@ void LoadingLayer::createVersionLabel() {
 
 void LoadingLayer::onEnter() {
     BaseCCBLayer::onEnter();
-    for (engine::Node* debugControl : {static_cast<engine::Node*>(m_debugBtnGo.get()),
-                                       static_cast<engine::Node*>(m_btnRefresh.get()),
-                                       static_cast<engine::Node*>(m_refresh.get())}) {
-        if (debugControl) {
-            debugControl->setVisible(true);
-        }
-    }
+    setMemberVisible(m_debugBtnGo, true);
+    setMemberVisible(m_btnRefresh, true);
+    setMemberVisible(m_refresh, true);
     scheduleUpdate();
 }
 

@@ -46,9 +46,7 @@ bool TopChart::init() {
     if (!DrawNode::init()) {
         return false;
     }
-    const engine::Size& ratio = GameConfig::instance().topChartSize;
-    const float height = hud::visibleHeight();
-    _boxSize = engine::Size(ratio.width * height, ratio.height * height);
+    _boxSize = hud::scaled(GameConfig::instance().topChartSize, hud::visibleHeight());
     return true;
 }
 

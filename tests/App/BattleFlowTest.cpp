@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
-#include "HubFixture.h"
+#include "DeviceFixture.h"
 #include "Platform/HyphenateManager.h"
 #include "Server/MessageTypes.h"
 #include "UI/InteractLayer.h"
@@ -22,7 +23,6 @@ namespace {
 
 namespace type = game::message_type;
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::uint32_t kSelf = 7;
 // Places on an 852 x 640 screen: free of controls, the split and eject buttons, the
 // configuration button, the rebirth dialog's rebirth row and the exit prompt's row.
@@ -33,35 +33,22 @@ const engine::Vec2 kConfig(822.56f, 616.32f);
 const engine::Vec2 kRebirthRow(426, 285);
 const engine::Vec2 kExitRow(426, 280);
 
-class BattleFlowTest : public HubFixture {
+class BattleFlowTest : public DeviceFixture {
 protected:
-    void SetUp() override {
-        HubFixture::SetUp();
-        engine::GLView* view = engine::GLView::create("battle");
-        view->setDesignResolutionSize(852, 640, engine::ResolutionPolicy::FIXED_HEIGHT);
-        engine::Director::getInstance()->setOpenGLView(view);
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "res/skin/default.plist"));
-    }
-
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        HubFixture::TearDown();
+        DeviceFixture::TearDown();
     }
 
     static engine::GLView* view() { return engine::Director::getInstance()->getOpenGLView(); }
+    // Down and up at one place, with no move between.
     static void tap(const engine::Vec2& at) {
         view()->handleTouchesBegin({{1, at}});
         view()->handleTouchesEnd({{1, at}});
     }
-    static void frames(int count) {
-        for (int frame = 0; frame < count; ++frame) {
-            engine::Director::getInstance()->step(kFrame);
-        }
-    }
     static bool framesUntil(const std::function<bool()>& done, int most = 600) {
-        for (int frame = 0; frame < most && !done(); ++frame) {
-            frames(1);
+        for (int count = 0; count < most && !done(); ++count) {
+            frame();
         }
         return done();
     }
@@ -107,11 +94,11 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
     InteractLayer::hudTickAccumulator = 0;
     view()->handleTouchesBegin({{1, kFree}});
     view()->handleTouchesMove({{1, {kFree.x + 64, kFree.y}}});
-    frames(12);
+    frame(12);
     view()->handleTouchesBegin({{2, kSplit}});
     view()->handleTouchesEnd({{2, kSplit}});
     view()->handleTouchesBegin({{3, kEmit}});
-    frames(6);
+    frame(6);
     view()->handleTouchesEnd({{3, kEmit}});
     view()->handleTouchesEnd({{1, {kFree.x + 64, kFree.y}}});
     EXPECT_EQ(requestsOf(type::c2s_player_move), 4u) << "a tick each 0.1 s held, and the release";
@@ -121,7 +108,7 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
 
     feed(4, 0);
     ASSERT_TRUE(framesUntil([] { return status().waiting4rebirth(); }));
-    frames(1);
+    frame();
     KnockDownCounter* dialog = layer->getKnockDownCounter();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->getMode(), KnockDownCounter::REBIRTH);
@@ -139,7 +126,7 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
     EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
     EXPECT_EQ(HyphenateManager::instance().getDelegate(), nullptr) << "the layer has left";
     // The battle screen goes with the frame; a late voice report then reaches nobody.
-    frames(1);
+    frame();
     HyphenateManager::instance().onPlayStopResult(kHyphenateSuccess);
 }
 
