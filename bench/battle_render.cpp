@@ -37,6 +37,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "percentile.h"
 #include "support/AllocationCounter.h"
 #include "support/MapSyncBuilder.h"
 #include "support/NodeCreations.h"
@@ -298,12 +299,6 @@ private:
     BallSpeedManager speeds_{geometry_};
     WorldLayer* layer_ = nullptr;
 };
-
-double percentile(std::vector<double> values, double share) {
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(share * (values.size() - 1));
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
-}
 
 // Nanoseconds of each run of `work`, with its allocations and node creations summed.
 class Timed {

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Heap allocations per iteration of the timed loop.
-class LoopAllocations {
+// Heap allocations per iteration, counted from its construction to its report: not the tests'
+// LoopAllocations, which counts between its begin and end calls only.
+class PassAllocations {
 public:
     void report(benchmark::State& state) const {
         state.counters["allocs/pass"] =
@@ -47,7 +48,7 @@ engine::Label* battleLabel(const std::string& text) {
 void LabelSameText(benchmark::State& state) {
     const std::string name = nameOf(state.range(0), 'A');
     engine::Label* label = battleLabel(name);
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         label->setString(name);
         benchmark::DoNotOptimize(label->getContentSize());
@@ -60,7 +61,7 @@ void LabelSameText(benchmark::State& state) {
 void LabelSameTextFloor(benchmark::State& state) {
     const std::string name = nameOf(state.range(0), 'A');
     const std::string shown = name;
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         benchmark::DoNotOptimize(name == shown);
     }
@@ -71,7 +72,7 @@ void LabelSameTextFloor(benchmark::State& state) {
 void LabelNewText(benchmark::State& state) {
     const std::string names[2] = {nameOf(state.range(0), 'A'), nameOf(state.range(0), 'B')};
     engine::Label* label = battleLabel(names[0]);
-    LoopAllocations loop;
+    PassAllocations loop;
     std::size_t turn = 0;
     for (auto _ : state) {
         label->setString(names[turn ^= 1]);
@@ -88,7 +89,7 @@ BENCHMARK(LabelNewText)->Arg(3)->Arg(20);
 void LabelSameOutline(benchmark::State& state) {
     engine::Label* label = battleLabel(nameOf(20, 'A'));
     const engine::Color4B colour = engine::Color4B(255, 0, 0, 255);
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         label->enableOutline(colour, 2);
         benchmark::DoNotOptimize(label->getContentSize());
@@ -101,7 +102,7 @@ void LabelSameOutlineFloor(benchmark::State& state) {
     const engine::Color4B colour = engine::Color4B(255, 0, 0, 255);
     engine::Color4B shown = colour;
     int width = 2;
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         shown = colour;
         benchmark::DoNotOptimize(shown);
@@ -126,7 +127,7 @@ void DrawNodeClearAndRects(benchmark::State& state) {
         }
     };
     pass();  // grows the command list
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         pass();
         benchmark::DoNotOptimize(drawing->getCommands().data());
@@ -146,7 +147,7 @@ void DrawNodeClearAndRectsFloor(benchmark::State& state) {
     std::vector<Rectangle> rectangles;
     const auto count = static_cast<int>(state.range(0));
     rectangles.reserve(static_cast<std::size_t>(count));
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         rectangles.clear();
         for (int i = 0; i < count; ++i) {
@@ -190,7 +191,7 @@ private:
 // Every changed child is given the z it already has, then the children are read.
 void ZOrderUnchanged(benchmark::State& state) {
     Family family(state.range(0));
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         for (engine::Node* node : family.changed()) {
             node->setLocalZOrder(node->getLocalZOrder());
@@ -205,7 +206,7 @@ void ZOrderUnchanged(benchmark::State& state) {
 void ZOrderFewSwaps(benchmark::State& state) {
     Family family(state.range(0));
     std::size_t start = 0;
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         const std::vector<engine::Node*>& ordered = family.parent()->getChildren();
         for (std::size_t pair = 0; pair < 16; ++pair) {
@@ -226,7 +227,7 @@ void ZOrderFewSwaps(benchmark::State& state) {
 void ZOrderAllNew(benchmark::State& state) {
     Family family(state.range(0));
     int shift = 0;
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         shift = (shift + 1) % kChangedChildren;
         int index = 0;
@@ -248,7 +249,7 @@ void ZOrderShuffled(benchmark::State& state) {
         std::shuffle(order.begin(), order.end(), random);
     }
     std::size_t turn = 0;
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         const std::vector<int>& order = orders[turn++ % orders.size()];
         for (int index = 0; index < kChangedChildren; ++index) {
@@ -264,7 +265,7 @@ void ZOrderShuffled(benchmark::State& state) {
 void ZOrderFloorSetPosition(benchmark::State& state) {
     Family family(state.range(0));
     float x = 0.0f;
-    LoopAllocations loop;
+    PassAllocations loop;
     for (auto _ : state) {
         x += 1.0f;
         for (engine::Node* node : family.changed()) {

@@ -4,7 +4,6 @@
 // main thread's wait for the lock while a 50 Hz writer runs against the wait with no writer.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "Data/CoordinateConverter.h"
 #include "Data/FrameCacheManager.h"
 #include "FloorComparison.h"
+#include "percentile.h"
 #include "support/FrameCacheInspector.h"
 #include "support/RandomWorld.h"
 
@@ -127,12 +127,6 @@ std::vector<double> readerWaits(bool writer, double seconds) {
     running = false;
     network.join();
     return waits;
-}
-
-double percentile(std::vector<double> values, double share) {
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(share * (values.size() - 1));
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
 }
 
 void ReaderWaitWhileWriterRuns(benchmark::State& state) {

@@ -8,25 +8,16 @@ Run from anywhere: python3 tools/make_battle_background.py [output file, default
 import os
 import sys
 
-from pictures import Canvas, box, write_png
+from pictures import arena_floor, write_png
 
 SIDE = 256
 CELL = 64
-FLOOR = (0.95, 0.96, 0.97, 1.0)
-LINE = (0.82, 0.84, 0.87, 1.0)
-
-
-def background():
-    canvas = Canvas(SIDE, SIDE)
-    canvas.fill(box(SIDE / 2, SIDE / 2, SIDE / 2, SIDE / 2), FLOOR)
-    canvas.fill_grid(CELL, 2, LINE)
-    return canvas
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "res", "skin_bg.png")
-    write_png(path, background())
+    write_png(path, arena_floor(SIDE, SIDE, CELL))
 
 
 if __name__ == "__main__":

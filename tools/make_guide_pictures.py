@@ -14,7 +14,7 @@ import math
 import os
 import sys
 
-from pictures import (Canvas, box, circle, clip, from_word, mix, polygon, ring, shade,
+from pictures import (arena_floor, box, circle, clip, from_word, mix, polygon, ring, shade,
                       write_png)
 
 WIDTH = 960
@@ -22,19 +22,10 @@ HEIGHT = 540
 CELL = 48
 LANE = HEIGHT * 0.4
 
-FLOOR = (0.95, 0.96, 0.97, 1.0)
-LINE = (0.82, 0.84, 0.87, 1.0)
 WHITE = (1.0, 1.0, 1.0, 1.0)
 INK = (0.12, 0.13, 0.18, 1.0)
 PELLET_WORDS = [0xFF5A5AFF, 0xFFB23FFF, 0xFFE14DFF, 0x6FDB6FFF, 0x4DC3FFFF, 0xB07CFFFF,
                 0xFF7FC8FF]
-
-
-def floor():
-    canvas = Canvas(WIDTH, HEIGHT)
-    canvas.fill(box(WIDTH / 2, HEIGHT / 2, WIDTH / 2, HEIGHT / 2), FLOOR)
-    canvas.fill_grid(CELL, 2, LINE)
-    return canvas
 
 
 def vignette(canvas, strength):
@@ -105,7 +96,7 @@ def chevron(canvas, cx, cy, size, colour):
 
 
 def intro_picture():
-    canvas = floor()
+    canvas = arena_floor(WIDTH, HEIGHT, CELL)
     hero = (330, 245, 112)
     prey = [(575, 215, 42), (660, 318, 30)]
     giant = (850, 95, 150)
@@ -134,7 +125,7 @@ def intro_picture():
 
 
 def lane_picture():
-    canvas = floor()
+    canvas = arena_floor(WIDTH, HEIGHT, CELL)
     vignette(canvas, 0.3)
     canvas.fill(box(WIDTH / 2, LANE, WIDTH / 2, 54), (0.3, 0.55, 0.9, 0.06),
                 (0, LANE - 56, WIDTH, LANE + 56))

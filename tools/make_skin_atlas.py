@@ -8,8 +8,9 @@ import math
 import os
 import sys
 
-from pictures import (Canvas, box, circle, clip, cut, from_word, hsv, mix, polygon, ring,
-                      segment, shade, star, union, wavy_circle, write_plist, write_png)
+from pictures import (ARENA_FLOOR, ARENA_LINE, Canvas, box, circle, clip, cut, from_word, hsv,
+                      mix, polygon, ring, segment, shade, star, union, wavy_circle, write_plist,
+                      write_png)
 
 BALL = 64
 SNACK = 32
@@ -203,9 +204,9 @@ def config_icon():
 
 def background_tile():
     canvas = Canvas(BALL, BALL)
-    canvas.fill(box(32, 32, 32, 32), (0.95, 0.96, 0.97, 1.0))
+    canvas.fill(box(32, 32, 32, 32), ARENA_FLOOR)
     grid = union(segment(0, 0.5, 64, 0.5, 1), segment(0.5, 0, 0.5, 64, 1))
-    canvas.fill(grid, (0.82, 0.84, 0.87, 1.0))
+    canvas.fill(grid, ARENA_LINE)
     return canvas
 
 

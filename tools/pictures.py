@@ -192,6 +192,20 @@ class Canvas:
             yield bytes(line)
 
 
+# The arena floor's colours, which the battle's background, the tutorial's pictures and the skin
+# atlas's background tile share.
+ARENA_FLOOR = (0.95, 0.96, 0.97, 1.0)
+ARENA_LINE = (0.82, 0.84, 0.87, 1.0)
+
+
+def arena_floor(width, height, cell):
+    """The arena floor: the floor colour with grid lines 2 pixels wide every `cell` pixels."""
+    canvas = Canvas(width, height)
+    canvas.fill(box(width / 2, height / 2, width / 2, height / 2), ARENA_FLOOR)
+    canvas.fill_grid(cell, 2, ARENA_LINE)
+    return canvas
+
+
 def _paeth(left, up, up_left):
     estimate = left + up - up_left
     distances = (abs(estimate - left), abs(estimate - up), abs(estimate - up_left))

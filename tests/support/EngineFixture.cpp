@@ -3,12 +3,15 @@
 #include "engine/GLView.h"
 #include "engine/ReleasePool.h"
 
-void freshTestDirector() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
+void useTestView() {
     engine::GLView* view = engine::GLView::create("test");
     view->setDesignResolutionSize(852.0f, 640.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
-    director->setOpenGLView(view);
+    engine::Director::getInstance()->setOpenGLView(view);
+}
+
+void freshTestDirector() {
+    engine::Director::getInstance()->reset();
+    useTestView();
 }
 
 engine::Scene* startTestEngine() {
@@ -25,8 +28,10 @@ void EngineFixture::SetUp() { scene_ = startTestEngine(); }
 
 void EngineFixture::TearDown() { stopTestEngine(); }
 
-void EngineFixture::step(float dt, int frames) {
+void stepTestEngine(float dt, int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         engine::Director::getInstance()->step(dt);
     }
 }
+
+void EngineFixture::step(float dt, int frames) { stepTestEngine(dt, frames); }

@@ -7,8 +7,12 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 
-// A reset director with the 852 x 640 view and nothing running: what a test engine starts from.
+// Gives the director the tests' view: 852 x 640 design points with the fixed-height policy.
+void useTestView();
+// A reset director with the tests' view and nothing running: what a test engine starts from.
 void freshTestDirector();
+// Steps the director `frames` times by `dt`.
+void stepTestEngine(float dt, int frames = 1);
 // The same for fixtures of another base: a fresh engine with its running scene, and the reset.
 engine::Scene* startTestEngine();
 void stopTestEngine();

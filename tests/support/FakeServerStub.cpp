@@ -10,19 +10,9 @@ void FakeServerStub::setStartResult(bool started) {
     _startResult = started;
 }
 
-void FakeServerStub::setSelfIP(std::string address) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _selfIP = std::move(address);
-}
-
 void FakeServerStub::setDown(bool down) {
     std::lock_guard<std::mutex> lock(_mutex);
     _down = down;
-}
-
-int FakeServerStub::startCount() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _starts;
 }
 
 int FakeServerStub::stopCount() const {
@@ -48,11 +38,6 @@ std::vector<std::uint32_t> FakeServerStub::requestTypes() const {
     return types;
 }
 
-bool FakeServerStub::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
-    std::unique_lock<std::mutex> lock(_mutex);
-    return _recorded.wait_for(lock, timeout, [&] { return _requests.size() >= count; });
-}
-
 void FakeServerStub::clearRequests() {
     std::lock_guard<std::mutex> lock(_mutex);
     _requests.clear();
@@ -61,19 +46,14 @@ void FakeServerStub::clearRequests() {
 template <class Record>
 void FakeServerStub::record(std::uint32_t type, const Record& request) {
     Request entry{type, request, record_test::text(request), std::this_thread::get_id()};
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_down) {
-            return;
-        }
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_down) {
         _requests.push_back(std::move(entry));
     }
-    _recorded.notify_all();
 }
 
 bool FakeServerStub::start() {
     std::lock_guard<std::mutex> lock(_mutex);
-    ++_starts;
     return _startResult;
 }
 
@@ -87,10 +67,7 @@ void FakeServerStub::setDataReceiver(IDataReceiver* receiver) {
     _receiver = receiver;
 }
 
-std::string FakeServerStub::selfIP() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _selfIP;
-}
+std::string FakeServerStub::selfIP() { return ""; }
 
 void FakeServerStub::onLogin(const game::c2s_login_account& request) {
     record(type::c2s_login_account, request);

@@ -1,5 +1,5 @@
 // A connection that sends nothing: it records every request with the thread that made it, plays
-// a scripted start() and selfIP(), and in "down" mode drops requests as a closed socket does.
+// a scripted start(), has no address, and in "down" mode drops requests as a closed socket does.
 // Thread-safe; tests read the requests as typed records, as message types or as text.
 //
 //   auto stub = std::make_shared<FakeServerStub>();
@@ -10,9 +10,6 @@
 #pragma once
 
 #include <any>
-#include <chrono>
-#include <condition_variable>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,8 +21,6 @@
 
 class FakeServerStub : public IServerStub {
 public:
-    static constexpr std::chrono::milliseconds kWait{10000};
-
     struct Request {
         std::uint32_t type;  // the request's message type
         std::any record;     // a copy of the request record
@@ -33,13 +28,11 @@ public:
         std::thread::id thread;
     };
 
-    // What start() answers (true unless set) and selfIP() answers ("" unless set).
+    // What start() answers (true unless set).
     void setStartResult(bool started);
-    void setSelfIP(std::string address);
     // While down, requests are dropped unrecorded.
     void setDown(bool down);
 
-    int startCount() const;
     int stopCount() const;
     IDataReceiver* receiver() const;
 
@@ -56,8 +49,6 @@ public:
         }
         return records;
     }
-    // True once at least `count` requests are recorded, false after the time-out.
-    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = kWait) const;
     void clearRequests();
 
     bool start() override;
@@ -89,12 +80,9 @@ private:
     void record(std::uint32_t type, const Record& request);
 
     mutable std::mutex _mutex;
-    mutable std::condition_variable _recorded;
     std::vector<Request> _requests;
     bool _startResult = true;
     bool _down = false;
-    int _starts = 0;
     int _stops = 0;
-    std::string _selfIP;
     IDataReceiver* _receiver = nullptr;
 };

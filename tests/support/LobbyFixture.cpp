@@ -2,11 +2,11 @@
 
 #include "Data/GameConfig.h"
 #include "UI/AlertPop.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
 #include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/EngineFixture.h"
 #include "support/SettledGameStatus.h"
+#include "support/WitnessedScreen.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ constexpr float kAccountDelivery = 0.5f;
 
 void LobbyFixture::SetUp() {
     ScreenSwitchFixture::SetUp();
-    engine::GLView* view = engine::GLView::create("lobby");
-    view->setDesignResolutionSize(852.0f, 640.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
-    engine::Director::getInstance()->setOpenGLView(view);
+    useTestView();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("res/skin/default.plist"));
     ASSERT_TRUE(frames->addSpriteFramesWithFile("Common/Common_1.plist"));
@@ -41,11 +39,7 @@ void LobbyFixture::TearDown() {
     ScreenSwitchFixture::TearDown();
 }
 
-void LobbyFixture::step(float dt, int frames) {
-    for (int frame = 0; frame < frames; ++frame) {
-        engine::Director::getInstance()->step(dt);
-    }
-}
+void LobbyFixture::step(float dt, int frames) { stepTestEngine(dt, frames); }
 
 void LobbyFixture::giveOwnAccount(AccountInfo account) {
     AccountDataManager& manager = hub()._accountDataManager;
@@ -63,24 +57,8 @@ bool LobbyFixture::shows(const engine::Sprite* sprite, const std::string& frameN
                          engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
 }
 
-namespace {
-
-const engine::Label* firstLabelIn(const engine::Node* node) {
-    if (const auto* label = dynamic_cast<const engine::Label*>(node)) {
-        return label;
-    }
-    for (const engine::Node* child : node->getChildren()) {
-        if (const engine::Label* label = firstLabelIn(child)) {
-            return label;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 std::string LobbyFixture::toastText() {
-    const engine::Label* label = firstLabelIn(slot(SceneSlot::OVERLAY));
+    const engine::Label* label = findA<engine::Label>(slot(SceneSlot::OVERLAY));
     return label ? label->getString() : "";
 }
 

@@ -1,5 +1,6 @@
 // The test programs' entry point. Every test runs with the shipped resources as its root and a
-// writable folder of its own process under the temporary folder, never in the user's home.
+// writable folder of its own process under the temporary folder, never in the user's home; the
+// key-value store, opened in the writable folder at its first use, is kept there too.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
 #include "support/TemporaryResourceRoot.h"
 
 namespace {
@@ -22,7 +24,10 @@ public:
         files.setResourceRoot(shippedResourceRoot());
     }
 
+    // What the store has not written yet is written now, so that nothing is left for it to write
+    // at exit, into a folder that is gone.
     void TearDown() override {
+        engine::UserDefault::getInstance().flush();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }

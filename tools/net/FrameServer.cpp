@@ -10,7 +10,6 @@
 #include "Server/FrameHeader.h"
 #include "Server/MessageData.h"
 #include "Server/MessageHeader.h"
-#include "Server/adata.h"
 #include "engine/Log.h"
 
 namespace {

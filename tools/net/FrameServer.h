@@ -77,7 +77,6 @@ public:
 
     // Counted from 1 in the order the server accepted them: the connection's name in log lines.
     std::uint64_t number() const { return _number; }
-    bool isOpen() const { return _open; }
 
     // Queues bytes to be written after those queued before. `done` runs once the write has
     // ended, written or dropped with the connection.

@@ -419,8 +419,7 @@ void PracticeServer::endGame() {
             session.player = 0;
         }
     }
-    _nextIds = _world->nextIds();
-    _world.reset();
+    closeWorld();
     engine::log("practice server: game %u is over", _games);
 }
 
@@ -469,8 +468,12 @@ void PracticeServer::leaveGame(Session& session) {
     const bool anyoneLeft = std::any_of(_sessions.begin(), _sessions.end(),
                                         [](const auto& entry) { return entry.second.player != 0; });
     if (!anyoneLeft) {
-        _nextIds = _world->nextIds();
-        _world.reset();
+        closeWorld();
         engine::log("practice server: game %u ends: nobody is left in it", _games);
     }
+}
+
+void PracticeServer::closeWorld() {
+    _nextIds = _world->nextIds();
+    _world.reset();
 }

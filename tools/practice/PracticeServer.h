@@ -95,6 +95,8 @@ private:
     void tick();
     void startGame();
     void endGame();
+    // The running game's world goes; the next one's ids begin where its ids ended.
+    void closeWorld();
     void finish(Session& session);
     void leaveGame(Session& session);
 

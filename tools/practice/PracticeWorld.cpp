@@ -433,9 +433,7 @@ void PracticeWorld::keepOwnBallsApart() {
             }
         }
     }
-    for (auto object = _objects.begin(); object != _objects.end();) {
-        object = object->second.mass <= 0 ? _objects.erase(object) : std::next(object);
-    }
+    removeEmptied();
 }
 
 void PracticeWorld::eatWhatIsCovered() {
@@ -463,9 +461,7 @@ void PracticeWorld::eatWhatIsCovered() {
             }
         }
     }
-    for (auto object = _objects.begin(); object != _objects.end();) {
-        object = object->second.mass <= 0 ? _objects.erase(object) : std::next(object);
-    }
+    removeEmptied();
     for (std::uint32_t i = 0; i < eatenByKind[Kind::Pellet]; ++i) {
         growAgain(Kind::Pellet);
     }
@@ -519,6 +515,12 @@ void PracticeWorld::burst(Object& ball) {
         launch(piece, 2 * kPi * static_cast<float>(k) / static_cast<float>(pieces), kSplitLaunch);
     }
     _actions.push_back(Action{ball.owner, kBurst, static_cast<std::uint32_t>(pieces)});
+}
+
+void PracticeWorld::removeEmptied() {
+    for (auto object = _objects.begin(); object != _objects.end();) {
+        object = object->second.mass <= 0 ? _objects.erase(object) : std::next(object);
+    }
 }
 
 void PracticeWorld::growAgain(Kind kind) {

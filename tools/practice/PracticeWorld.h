@@ -177,6 +177,8 @@ private:
     bool canEat(const Object& eater, const Object& food) const;
     void eat(Object& eater, Object& food);
     void burst(Object& ball);
+    // Objects whose mass went to a merge or to an eater leave the world.
+    void removeEmptied();
     void growAgain(Kind kind);
     void noteLargestMasses();
 
