@@ -50,18 +50,11 @@ void GuideSplit::createBalls() {
 }
 
 void GuideSplit::createButton() {
-    const GameConfig& config = GameConfig::instance();
-    const double H = _guideSize.height;
-    const double s = config.splitButtonRatio * H;
-    const double m = 3 * config.controlMarginRatio * H;
     _guideSplitButton = ButtonSplit::create();
     if (!_guideSplitButton) {
         return;
     }
-    // Where the battle puts its split button.
-    _guideSplitButton->setSize(s);
-    _guideSplitButton->setPosition(static_cast<float>(_guideSize.width - s - m),
-                                   static_cast<float>(s + m));
+    _guideSplitButton->placeAsInBattle(_guideSize);
     addChild(_guideSplitButton);
 }
 

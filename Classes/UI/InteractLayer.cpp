@@ -221,8 +221,7 @@ void InteractLayer::drawControls() {
 
     const double s = config().splitButtonRatio * H;
     const double e = config().emitButtonRatio * H;
-    _buttonSplit->setSize(s);
-    _buttonSplit->setPosition(static_cast<float>(W - s - m), static_cast<float>(s + m));
+    _buttonSplit->placeAsInBattle(_screenSize);
     _buttonEmit->setSize(e);
     _buttonEmit->setPosition(static_cast<float>(W - 2 * s - e - 2 * m), static_cast<float>(e + m));
     _buttonVoice->setSize(e);
