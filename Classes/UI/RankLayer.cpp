@@ -12,8 +12,6 @@
 #include "UI/LayoutBinding.h"
 #include "UI/PlayerStanding.h"
 #include "Util/truncate_in_range.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 
 namespace {
 
@@ -105,19 +103,13 @@ void RankLayer::showDan() {
 
 void RankLayer::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    _touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onCloseClick(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener.start(
+        this, false, [](engine::Touch*) { return true; },
+        [this](engine::Touch*) { onCloseClick(); });
 }
 
 void RankLayer::onExit() {
-    if (_touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
-            _touchListener.get());
-        _touchListener = nullptr;
-    }
+    _touchListener.stop();
     BaseCCBLayer::onExit();
 }
 

@@ -8,8 +8,6 @@
 #include "UI/AlertPop.h"
 #include "UI/LayoutBinding.h"
 #include "UI/SignRwdCell.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 
@@ -55,21 +53,13 @@ bool SignRwdView::init() {
 }
 
 void SignRwdView::onEnter() {
-    _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
     // Claims every touch, so nothing below the dialog hears one.
-    _touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener.start(this, true, [](engine::Touch*) { return true; });
     BaseCCBLayer::onEnter();
 }
 
 void SignRwdView::onExit() {
-    if (_touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
-            _touchListener.get());
-        _touchListener = nullptr;
-    }
+    _touchListener.stop();
     BaseCCBLayer::onExit();
 }
 
