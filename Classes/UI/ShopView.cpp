@@ -93,8 +93,6 @@ bool ShopView::init() {
     _kind = GoodsSkin;
     _filterAll = true;
     _catalogue = GameConfig::instance().mallList.getData();
-    ISingleton<DataManager>::instance().requestProperties(
-        [this](const game::s2c_property_info& answer) { _owned = answer.list; });
     showTabButtons(GoodsSkin);
     updateGoods(GoodsSkin, true);
     setMemberText(m_typeText, lang("all"));
@@ -316,12 +314,11 @@ void ShopView::chooseFilter(const CCSafeObject<engine::ControlButton>& button, b
 }
 
 void ShopView::updateGoods(int kind, bool all) {
-    account().requestProperties([&](const game::s2c_property_info& answer) {
-        _owned = answer.list;
+    account().requestProperties([&](const game::s2c_property_info& owned) {
         _goods.clear();
         for (const auto& entry : _catalogue) {
             const MallItem& item = entry.second;
-            if (static_cast<int>(item.kind) == kind && (all || owns(_owned, item.id))) {
+            if (static_cast<int>(item.kind) == kind && (all || owns(owned.list, item.id))) {
                 _goods.push_back(item);
             }
         }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Data/MallList.h"
-#include "Server/GameRecords.h"
 #include "UI/BaseCCBLayer.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
@@ -112,7 +111,6 @@ private:
     int _pageCount = 0;
     std::vector<MallItem> _goods;
     MallList::table_t _catalogue;
-    std::vector<game::property_item> _owned;
     int _dragBase = kNoDragBase;
     bool _filterAll = true;
     int _kind = 4;
