@@ -44,9 +44,7 @@ bool MainLayer::init() {
     setNickname(name.empty() ? randomName() : name);
     setMemberText(m_name_title, lang("nickname"));
     setMemberText(m_server_title, lang("server_list"));
-    if (m_start_game_btn) {
-        m_start_game_btn->setTitleForState(lang("start_game"), engine::Control::State::NORMAL);
-    }
+    setMemberTitle(m_start_game_btn, lang("start_game"));
     return true;
 }
 

@@ -122,9 +122,7 @@ void ShopGoodsView::onPurchaseAnswer(std::uint32_t error) {
     AlertPop& toast = AlertPop::instance();
     if (error == InventoryManager::Bought) {
         post(kUpdateMoney);
-        if (m_buy) {
-            m_buy->setEnabled(false);
-        }
+        setMemberEnabled(m_buy, false);
         toast.show(lang("already_buy_tip_1"), kToastSeconds);
         if (_settings.rebuildsShop) {
             post(kChangeShopView);

@@ -43,12 +43,6 @@ void showNumber(const CCSafeObject<engine::Label>& label, std::uint64_t value) {
     setMemberText(label, text);
 }
 
-void setTitle(const CCSafeObject<engine::ControlButton>& button, const std::string& key) {
-    if (button) {
-        button->setTitleForState(lang(key), engine::Control::State::NORMAL);
-    }
-}
-
 void setBackground(const CCSafeObject<engine::ControlButton>& button,
                    engine::Scale9Sprite* background) {
     if (button && background) {
@@ -96,12 +90,12 @@ bool ShopView::init() {
     showTabButtons(GoodsSkin);
     updateGoods(GoodsSkin, true);
     setMemberText(m_typeText, lang("all"));
-    setTitle(m_skinBtn, "skin_setting");
-    setTitle(m_allBtn, "all");
-    setTitle(m_haveBtn, "own");
-    setTitle(m_haloBtn, "halo");
-    setTitle(m_sporeBtn, "spore");
-    setTitle(m_ghostBtn, "ghost");
+    setMemberTitle(m_skinBtn, lang("skin_setting"));
+    setMemberTitle(m_allBtn, lang("all"));
+    setMemberTitle(m_haveBtn, lang("own"));
+    setMemberTitle(m_haloBtn, lang("halo"));
+    setMemberTitle(m_sporeBtn, lang("spore"));
+    setMemberTitle(m_ghostBtn, lang("ghost"));
     setMemberVisible(m_open, false);
     updateMoney(nullptr);
     return true;
@@ -289,9 +283,7 @@ void ShopView::showTabButtons(int kind) {
                 {GoodsSpore, m_sporeBtn},
                 {GoodsTrail, m_ghostBtn}};
     for (const auto& tab : tabs) {
-        if (tab.button) {
-            tab.button->setEnabled(tab.kind != kind);
-        }
+        setMemberEnabled(tab.button, tab.kind != kind);
     }
 }
 

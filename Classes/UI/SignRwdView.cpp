@@ -41,11 +41,9 @@ bool SignRwdView::init() {
     setMemberText(m_title, lang("daily_log_packs"));
     setMemberText(m_tipLabel, lang("get_reward_tip"));
     const bool todaySigned = account().isTodaySigned();
-    if (m_rwdBtn) {
-        m_rwdBtn->setTitleForState(lang("receive"), engine::Control::State::NORMAL);
-        m_rwdBtn->setTitleForState(lang("received"), engine::Control::State::DISABLED);
-        m_rwdBtn->setEnabled(!todaySigned);
-    }
+    setMemberTitle(m_rwdBtn, lang("receive"));
+    setMemberTitle(m_rwdBtn, lang("received"), engine::Control::State::DISABLED);
+    setMemberEnabled(m_rwdBtn, !todaySigned);
     _days = GameConfig::instance().dailySignTreasure.getData();
     _cellCount = dayOfWeek(static_cast<int>(account().getDailySignTimes()) + (todaySigned ? 0 : 1));
     initList();
@@ -95,9 +93,7 @@ void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
     }
     initList();
     engine::NotificationCenter::getInstance()->postNotification("isSigned");
-    if (m_rwdBtn) {
-        m_rwdBtn->setEnabled(false);
-    }
+    setMemberEnabled(m_rwdBtn, false);
     const std::string amount = std::to_string(rowOf(static_cast<unsigned>(_cellCount)).amount);
     AlertPop::instance().show(
         LocaleManager::instance().getTextWithParam("you_receive_rwd", {amount}), kToastSeconds);
