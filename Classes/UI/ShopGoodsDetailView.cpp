@@ -36,7 +36,6 @@ void ShopGoodsDetailView::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (ControlUtil::isTouchInside(m_touchBg.get(), touch, 0)) {
         return;
     }
-    onCloseLayer();
     removeFromParent();
 }
 

@@ -78,10 +78,7 @@ void SignRwdView::initList() {
     }
 }
 
-void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
 void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
     const bool signedBefore = account().isTodaySigned();

@@ -177,15 +177,10 @@ void TeamInviteView::onInviteClick(engine::Ref*, engine::Control::EventType) {
     for (const std::uint64_t uid : _tickedPlayers) {
         teams.teamInvite(uid);
     }
-    close();
-}
-
-void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { close(); }
-
-void TeamInviteView::close() {
-    onCloseLayer();
     removeFromParent();
 }
+
+void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
 bool TeamInviteView::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 

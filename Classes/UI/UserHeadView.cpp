@@ -170,10 +170,7 @@ void UserHeadView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
 engine::Control::Handler UserHeadView::onResolveControlSelector(engine::Ref* target,
                                                                 const std::string& selectorName) {

@@ -352,7 +352,6 @@ void UserBGView::onExit() {
 }
 
 void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
     removeFromParent();
 }
 
