@@ -84,8 +84,6 @@ bool ShopView::init() {
         return false;
     }
     loadCCB("ShopView", this);
-    _kind = GoodsSkin;
-    _filterAll = true;
     _catalogue = GameConfig::instance().mallList.getData();
     showTabButtons(GoodsSkin);
     updateGoods(GoodsSkin, true);

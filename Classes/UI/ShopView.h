@@ -113,5 +113,5 @@ private:
     MallList::table_t _catalogue;
     int _dragBase = kNoDragBase;
     bool _filterAll = true;
-    int _kind = 4;
+    int _kind = GoodsSkin;
 };

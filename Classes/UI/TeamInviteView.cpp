@@ -53,7 +53,6 @@ bool TeamInviteView::init() {
         setMemberTitle(m_recentBtn, lang("recent_teammates"), state);
     }
     setMemberTitle(m_inviteBtn, texts.getText("send_invitation"));
-    _tickedPlayers.clear();
     return true;
 }
 

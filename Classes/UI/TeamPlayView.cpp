@@ -55,13 +55,11 @@ bool TeamPlayView::initWithTeamInfo(TeamInfo team) {
         return false;
     }
     setMemberTitle(m_startBtn, lang("start_game"));
-    _teamName = team.name;
     const AccountInfo self = hub()._accountDataManager.getAccountInfo();
     if (self.info.main.uid == team.leader) {
         team.members.push_back(self.info.main);
     }
     getTeamInfo(team);
-    _popupRowPosition = kNoPopup;
     return true;
 }
 

@@ -42,7 +42,6 @@ bool HeadView::init() {
         _scrollView->setDirection(engine::ScrollView::Direction::HORIZONTAL);
         m_listNode->addChild(_scrollView);
     }
-    _selectedHead = 0;
     createList();
     return true;
 }

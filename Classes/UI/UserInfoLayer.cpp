@@ -133,9 +133,6 @@ bool UserCareerView::init() {
         return false;
     }
     loadCCB("UserCareerView", this);
-    _openSection = kNoSection;
-    setMemberVisible(m_content, false);
-    _sectionOpen.fill(false);
     initSelfInfo();
     setMemberVisible(m_content, true);
     refresh(0);
