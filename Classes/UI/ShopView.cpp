@@ -14,7 +14,6 @@
 #include "UI/LoginScene.h"
 #include "UI/ShopGoodsNewCell.h"
 #include "UI/ShopGoodsView.h"
-#include "UI/TouchListening.h"
 #include "engine/NotificationCenter.h"
 #include "engine/RotateTo.h"
 #include "engine/Touch.h"
@@ -101,11 +100,10 @@ bool ShopView::init() {
 
 void ShopView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener = listenToTouches(
-        this, /*swallow=*/true,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _touchListener.start(
+        this, /*swallow=*/true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); },
+        [this](engine::Touch* touch) { onTouchMoved(touch); });
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
     notifications->addObserver(this, ShopGoodsView::kChangeShopView,
                                [this](engine::Ref* object) { updateGoodsWhenNotify(object); });
@@ -117,11 +115,11 @@ void ShopView::onExit() {
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
     notifications->removeObserver(this, ShopGoodsView::kChangeShopView);
     notifications->removeObserver(this, ShopGoodsView::kUpdateMoney);
-    stopListening(_touchListener);
+    _touchListener.stop();
     BaseCCBLayer::onExit();
 }
 
-bool ShopView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool ShopView::onTouchBegan(engine::Touch* touch) {
     if (ControlUtil::isTouchInside(m_listNode.get(), touch, 0)) {
         _dragBase = kNoDragBase;
         return true;
@@ -129,7 +127,7 @@ bool ShopView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return ControlUtil::isTouchInside(m_menuBg.get(), touch, 0);
 }
 
-void ShopView::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void ShopView::onTouchMoved(engine::Touch* touch) {
     if (!ControlUtil::isTouchInside(m_listNode.get(), touch, 0) || !canPage()) {
         return;
     }
@@ -145,7 +143,7 @@ void ShopView::onTouchMoved(engine::Touch* touch, engine::Event*) {
     _pageTable->setContentOffset(engine::Vec2(static_cast<float>(x), 0.0f), false);
 }
 
-void ShopView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void ShopView::onTouchEnded(engine::Touch* touch) {
     if (ControlUtil::isTouchInside(m_menuBg.get(), touch, 0)) {
         toggleDropDown();
     }

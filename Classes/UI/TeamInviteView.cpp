@@ -58,18 +58,16 @@ bool TeamInviteView::init() {
 
 void TeamInviteView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener = listenToTouches(
-        this, true,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        nullptr,
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _touchListener.start(
+        this, true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); });
     scheduleUpdate();
 }
 
 void TeamInviteView::onExit() {
     cancelQueries();
     unscheduleUpdate();
-    stopListening(_touchListener);
+    _touchListener.stop();
     BaseCCBLayer::onExit();
 }
 
@@ -181,9 +179,9 @@ void TeamInviteView::onInviteClick(engine::Ref*, engine::Control::EventType) {
 
 void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
-bool TeamInviteView::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool TeamInviteView::onTouchBegan(engine::Touch*) { return true; }
 
-void TeamInviteView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void TeamInviteView::onTouchEnded(engine::Touch* touch) {
     if (!m_select || !ControlUtil::isTouchInside(m_unselect.get(), touch, 0)) {
         return;
     }

@@ -66,11 +66,9 @@ bool TeamPlayView::initWithTeamInfo(TeamInfo team) {
 void TeamPlayView::onEnter() {
     BaseCCBLayer::onEnter();
     ISingleton<InviteManager>::instance().setDisplayFlag(false);
-    _touchListener = listenToTouches(
-        this, true,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        nullptr,
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _touchListener.start(
+        this, true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); });
     scheduleUpdate();
     TeamDataManager& teams = hub()._teamDataManager;
     teams.RegisterTeamInfoCallback(this, [this](const TeamInfo& team) { getTeamInfo(team); });
@@ -80,7 +78,7 @@ void TeamPlayView::onEnter() {
 
 void TeamPlayView::onExit() {
     unscheduleUpdate();
-    stopListening(_touchListener);
+    _touchListener.stop();
     TeamDataManager& teams = hub()._teamDataManager;
     teams.UnregisterTeamInfoCallback(this);
     teams.UnregisterTeamErrorCallback(this);
@@ -90,9 +88,9 @@ void TeamPlayView::onExit() {
 
 void TeamPlayView::update(float dt) { hub().onInterval(dt); }
 
-bool TeamPlayView::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool TeamPlayView::onTouchBegan(engine::Touch*) { return true; }
 
-void TeamPlayView::onTouchEnded(engine::Touch*, engine::Event*) {}
+void TeamPlayView::onTouchEnded(engine::Touch*) {}
 
 engine::Control::Handler TeamPlayView::onResolveControlSelector(engine::Ref* target,
                                                                 const std::string& selectorName) {

@@ -12,7 +12,6 @@
 #include "UI/LayoutBinding.h"
 #include "UI/ParticleEffectManager.h"
 #include "UI/SkinManager.h"
-#include "UI/TouchListening.h"
 #include "engine/Label.h"
 #include "engine/Touch.h"
 
@@ -113,15 +112,13 @@ bool UserSkinEffectView::init() {
 void UserSkinEffectView::onEnter() {
     BaseCCBLayer::onEnter();
     scheduleUpdate();
-    _touchListener = listenToTouches(
-        this, /*swallow=*/false,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        nullptr,
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _touchListener.start(
+        this, /*swallow=*/false, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); });
 }
 
 void UserSkinEffectView::onExit() {
-    stopListening(_touchListener);
+    _touchListener.stop();
     unscheduleUpdate();
     BaseCCBLayer::onExit();
 }
@@ -355,7 +352,7 @@ void UserSkinEffectView::wear(const MallItem& item) const {
     }
 }
 
-bool UserSkinEffectView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool UserSkinEffectView::onTouchBegan(engine::Touch* touch) {
     if (!_scrollView || _cellCentres.empty() || !m_listNode) {
         return false;
     }
@@ -364,7 +361,7 @@ bool UserSkinEffectView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return point.x >= 0.0f && point.x <= area.width && point.y >= 0.0f && point.y <= area.height;
 }
 
-void UserSkinEffectView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void UserSkinEffectView::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 moved = touch->getLocation() - touch->getStartLocation();
     if (!_scrollView || std::fabs(moved.x) > kTapTolerance || std::fabs(moved.y) > kTapTolerance) {
         return;

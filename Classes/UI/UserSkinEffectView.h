@@ -10,9 +10,9 @@
 #include "Data/MallList.h"
 #include "Server/ServerMessages.h"
 #include "UI/BaseCCBLayer.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
 #include "Util/contiguous_hash.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/ScrollView.h"
 
@@ -35,8 +35,8 @@ public:
     // Effects whose colours cycle get new ones every frame.
     void update(float dt) override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
 
     bool onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
                                    engine::Node* node) override;
@@ -76,7 +76,7 @@ private:
     engine::Node* makeCell(int type, const engine::Vec2& position);
     void wear(const MallItem& item) const;
 
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     // A child of m_listNode, which holds it.
     engine::ScrollView* _scrollView = nullptr;
     MallList::table_t _catalogue;
