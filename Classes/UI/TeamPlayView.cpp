@@ -66,9 +66,8 @@ bool TeamPlayView::initWithTeamInfo(TeamInfo team) {
 void TeamPlayView::onEnter() {
     BaseCCBLayer::onEnter();
     ISingleton<InviteManager>::instance().setDisplayFlag(false);
-    _touchListener.start(
-        this, true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
-        [this](engine::Touch* touch) { onTouchEnded(touch); });
+    // Every touch that reaches the screen stops here.
+    _touchListener.start(this, true, [](engine::Touch*) { return true; });
     scheduleUpdate();
     TeamDataManager& teams = hub()._teamDataManager;
     teams.RegisterTeamInfoCallback(this, [this](const TeamInfo& team) { getTeamInfo(team); });
@@ -87,10 +86,6 @@ void TeamPlayView::onExit() {
 }
 
 void TeamPlayView::update(float dt) { hub().onInterval(dt); }
-
-bool TeamPlayView::onTouchBegan(engine::Touch*) { return true; }
-
-void TeamPlayView::onTouchEnded(engine::Touch*) {}
 
 engine::Control::Handler TeamPlayView::onResolveControlSelector(engine::Ref* target,
                                                                 const std::string& selectorName) {

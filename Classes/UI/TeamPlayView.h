@@ -31,9 +31,6 @@ public:
     void onExit() override;
     // Pumps the data hub, whose team answers rebuild the rows or leave the screen.
     void update(float dt) override;
-    // Every touch that reaches the screen stops here.
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
 
     engine::Control::Handler onResolveControlSelector(engine::Ref* target,
                                                       const std::string& selectorName) override;
