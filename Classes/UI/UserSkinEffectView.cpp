@@ -203,7 +203,6 @@ void UserSkinEffectView::initList() {
     }
     _scrollView->setDirection(engine::ScrollView::Direction::VERTICAL);
     m_listNode->addChild(_scrollView);
-    _scrollView->getContainer()->removeAllChildren();
 
     const unsigned long skinRows = rowsFor(_skins.size(), true);
     const unsigned long haloRows = rowsFor(_halos.size(), false);
@@ -213,10 +212,10 @@ void UserSkinEffectView::initList() {
         kCellSpacing * static_cast<float>(skinRows + haloRows + trailRows + sporeRows) +
         kGridMargin;
     float y = height;
-    showList(y, _skins, GoodsSkin, skinRows, _skins.size() + 1);
-    showList(y, _halos, GoodsHalo, haloRows, _halos.size() + 1);
-    showList(y, _trails, GoodsTrail, trailRows, _trails.size() + 1);
-    showList(y, _spores, GoodsSpore, sporeRows, _spores.size() + 1);
+    showList(y, _skins, GoodsSkin, skinRows);
+    showList(y, _halos, GoodsHalo, haloRows);
+    showList(y, _trails, GoodsTrail, trailRows);
+    showList(y, _spores, GoodsSpore, sporeRows);
 
     for (unsigned type = GoodsHalo; type <= GoodsSkin; ++type) {
         selectSkinEffect(type, entryOr(_selected, type, 0u));
@@ -225,8 +224,8 @@ void UserSkinEffectView::initList() {
     _scrollView->setContentOffset(engine::Vec2(0.0f, area.height - height), false);
 }
 
-void UserSkinEffectView::showList(float& y, std::vector<MallItem>& list, int type,
-                                  unsigned long rows, unsigned long cells) {
+void UserSkinEffectView::showList(float& y, const std::vector<MallItem>& list, int type,
+                                  unsigned long rows) {
     if (list.empty() && type != GoodsSkin) {
         return;
     }
@@ -234,6 +233,8 @@ void UserSkinEffectView::showList(float& y, std::vector<MallItem>& list, int typ
     y -= kHeaderHeight;
     const unsigned key = static_cast<unsigned>(type);
     std::vector<MallItem>& items = _cellItems[key];
+    // The no-item cell, then one per item.
+    const std::size_t cells = list.size() + 1;
     std::size_t next = 0;
     for (unsigned long row = 0; row < rows; ++row) {
         y -= kCellSpacing;

@@ -44,9 +44,8 @@ public:
     // Sorts the owned goods into the sections and finds the index of each item worn.
     void onPropertiesReceived(const game::s2c_property_info& owned);
     void initList();
-    // Adds one section below the running top edge `y`, which it moves down.
-    void showList(float& y, std::vector<MallItem>& list, int type, unsigned long rows,
-                  unsigned long cells);
+    // Adds one section of `rows` rows below the running top edge `y`, which it moves down.
+    void showList(float& y, const std::vector<MallItem>& list, int type, unsigned long rows);
     void addSkinEffect(MallItem item, engine::Node* cell);
     // Frames cell `index` of section `type` and wears its item.
     void selectSkinEffect(unsigned type, unsigned index);
