@@ -40,9 +40,7 @@ void RankView::showTexts() {
     setMemberText(m_name, lang("user_name"));
     setMemberText(m_wight, lang("game_result_weight"));
     setMemberText(m_killCnt, lang("game_result_eat"));
-    if (m_close) {
-        m_close->setTitleForState(lang("btn_close"), engine::Control::State::NORMAL);
-    }
+    setMemberTitle(m_close, lang("btn_close"));
 }
 
 void RankView::makeTable() {

@@ -71,7 +71,6 @@ bool AccountSettingView::init() {
     setMemberText(m_tip2, lang("setting_tip3"));
     setMemberText(m_tip3, lang("setting_tip4"));
     setMemberText(m_tip4, lang("setting_tip5"));
-    _openingStore = false;
     return true;
 }
 

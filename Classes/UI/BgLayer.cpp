@@ -1,14 +1,13 @@
 #include "UI/BgLayer.h"
 
-#include <cmath>
 #include <new>
 
 #include "Data/DataManager.h"
 #include "GameManager.h"
 #include "UI/AccountPortrait.h"
-#include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
 #include "UI/MainLayer.h"
+#include "UI/PlayerStanding.h"
 #include "UI/SettingView.h"
 #include "UI/ShopView.h"
 #include "UI/SignRwdView.h"
@@ -51,11 +50,7 @@ bool BgLayer::init() {
     createLoginPanel();
     const AccountInfo info = account().getAccountInfo();
     setMemberText(m_userNameLabel, info.info.main.name);
-    unsigned level = 0;
-    double into = 0;
-    double span = 0;
-    ControlUtil::getLevel(std::trunc(info.info.main.exp), level, into, span);
-    setMemberText(m_level, "Lv." + std::to_string(level));
+    setMemberText(m_level, "Lv." + std::to_string(levelProgress(info.info.main.exp).level));
     setMemberVisible(m_signTip, !account().isTodaySigned());
     showPortrait(info.info.main.face);
     return true;

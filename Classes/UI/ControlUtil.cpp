@@ -83,7 +83,7 @@ std::string ControlUtil::getDan(float high, float low, float rating, unsigned ra
     return "bronze";
 }
 
-void ControlUtil::getUnitFormat(double size, std::string& unit, unsigned long& value, bool) {
+void ControlUtil::getUnitFormat(double size, std::string& unit, unsigned long& value) {
     static const char* const kUnits[] = {"milli_gram", "gram", "kilogram", "ton"};
     constexpr double kLargestShown = 100000;
     double x = size * size * size / 10;
@@ -104,7 +104,7 @@ void ControlUtil::getUnitFormat(double size, std::string& unit, unsigned long& v
 
 void ControlUtil::getUnitFormat(double size, std::string& unit, std::string& value, bool padded) {
     unsigned long number = 0;
-    getUnitFormat(size, unit, number, padded);
+    getUnitFormat(size, unit, number);
     char text[24];
     std::snprintf(text, sizeof text, padded ? "%9lu" : "%lu", number);
     value = text;

@@ -18,7 +18,8 @@ public:
     static std::string getDan(float high, float low, float rating, unsigned rank);
     // Weight of a ball of the given size with its localised unit. NaN and negative weights
     // read 0; weights beyond the value type are clamped to its largest value.
-    static void getUnitFormat(double size, std::string& unit, unsigned long& value, bool padded);
+    static void getUnitFormat(double size, std::string& unit, unsigned long& value);
+    // The same with the number as text, right-aligned in nine places when `padded`.
     static void getUnitFormat(double size, std::string& unit, std::string& value, bool padded);
     static bool checkPlayerName(const std::string& name);
     static bool isTouchInside(const engine::Node* node, const engine::Touch* touch, int useStart);

@@ -1,6 +1,7 @@
 #include "UI/GoodsPreview.h"
 
 #include "Server/GameRecords.h"
+#include "UI/AccountPortrait.h"
 #include "UI/BallRenderer.h"
 #include "UI/GaintBallNode.h"
 #include "UI/SkinManager.h"
@@ -13,10 +14,7 @@ constexpr std::uint8_t kBackdropOpacity = 76;
 
 // Scales `sprite` to `width` (when it has a width), centred on its position, and shows it.
 void fitWidth(engine::Sprite* sprite, float width) {
-    const float own = sprite->getContentSize().width;
-    if (own > 0.0f) {
-        sprite->setScale(width / own);
-    }
+    scaleToWidth(sprite, width);
     sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     sprite->setVisible(true);
 }

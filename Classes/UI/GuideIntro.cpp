@@ -27,7 +27,7 @@ void GuideIntro::createComment() {
                                                     _commentPosition.y * _guideSize.height));
 }
 
-bool GuideIntro::onTouchBegan(engine::Touch*, engine::Event*) {
+bool GuideIntro::onTouchBegan(engine::Touch*) {
     _guideFinished = true;
     return false;
 }

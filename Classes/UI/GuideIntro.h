@@ -11,7 +11,7 @@ public:
 
 protected:
     GuideIntro() = default;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch) override;
 
 private:
     void createComment();

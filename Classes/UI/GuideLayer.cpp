@@ -4,7 +4,7 @@
 
 #include "Data/GameConfig.h"
 #include "Data/LocaleManager.h"
-#include "UI/TouchListening.h"
+#include "UI/ScreenTouchListener.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
@@ -56,14 +56,13 @@ engine::Label* GuideLayer::createCommentLabel(const char* key, float width,
 
 void GuideLayer::onEnter() {
     BaseLayer::onEnter();
-    _guideListener = listenToTouches(
-        this, /*swallow=*/true,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _guideListener.start(
+        this, true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); },
+        [this](engine::Touch* touch) { onTouchMoved(touch); });
 }
 
 void GuideLayer::onExit() {
-    stopListening(_guideListener);
+    _guideListener.stop();
     BaseLayer::onExit();
 }

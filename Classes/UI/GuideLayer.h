@@ -5,12 +5,10 @@
 
 #include "UI/BaseLayer.h"
 #include "UI/IGuide.h"
-#include "Util/CCSafeObject.h"
-#include "engine/EventListenerTouchOneByOne.h"
+#include "UI/ScreenTouchListener.h"
 
 namespace engine {
 class DrawNode;
-class Event;
 class Label;
 class Sprite;
 class Touch;
@@ -39,12 +37,12 @@ protected:
     engine::Label* createCommentLabel(const char* key, float width, const engine::Vec2& centre);
 
     // True claims the touch: only then do its moves and end reach the step.
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event) = 0;
-    virtual void onTouchMoved(engine::Touch*, engine::Event*) {}
-    virtual void onTouchEnded(engine::Touch*, engine::Event*) {}
+    virtual bool onTouchBegan(engine::Touch* touch) = 0;
+    virtual void onTouchMoved(engine::Touch*) {}
+    virtual void onTouchEnded(engine::Touch*) {}
 
     // Exists only while the step is on the stage.
-    CCSafeObject<engine::EventListenerTouchOneByOne> _guideListener;
+    ScreenTouchListener _guideListener;
     bool _guideFinished = false;
     engine::Size _guideSize;
     // Children of the layer.

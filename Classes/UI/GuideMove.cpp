@@ -101,7 +101,7 @@ engine::Vec2 GuideMove::getStickHome() const { return pointAt(kStickHome); }
 
 double GuideMove::stickRadius() const { return config().stickRadiusRatio * _guideSize.height; }
 
-bool GuideMove::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool GuideMove::onTouchBegan(engine::Touch* touch) {
     if (finishOnTouchAfterTheEnd()) {
         return false;
     }
@@ -111,7 +111,7 @@ bool GuideMove::onTouchBegan(engine::Touch* touch, engine::Event*) {
            stickRadius();
 }
 
-void GuideMove::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void GuideMove::onTouchMoved(engine::Touch* touch) {
     // Only a drag to the left counts.
     const double d = static_cast<double>(touch->getStartLocation().x) - touch->getLocation().x;
     if (d <= 0) {
@@ -126,9 +126,7 @@ void GuideMove::onTouchMoved(engine::Touch* touch, engine::Event*) {
         engine::Vec2(static_cast<float>(home.x - std::min(d, stickRadius())), home.y));
 }
 
-void GuideMove::onTouchEnded(engine::Touch*, engine::Event*) {
-    _guideStickHandle->setPosition(getStickHome());
-}
+void GuideMove::onTouchEnded(engine::Touch*) { _guideStickHandle->setPosition(getStickHome()); }
 
 void GuideMove::eatOnTheWay(const engine::Vec2& at) {
     for (std::size_t index = 0; index < _snacks.size(); ++index) {

@@ -25,9 +25,9 @@ public:
 protected:
     GuideMove();
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
     GaintBallNode* movingBall() const override { return _playerBall; }
     void eatOnTheWay(const engine::Vec2& at) override;
 

@@ -58,7 +58,7 @@ void GuideSplit::createButton() {
     addChild(_guideSplitButton);
 }
 
-bool GuideSplit::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool GuideSplit::onTouchBegan(engine::Touch* touch) {
     if (finishOnTouchAfterTheEnd() || !_guideSplitButton->hit(touch->getLocation())) {
         return false;
     }
@@ -66,13 +66,13 @@ bool GuideSplit::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void GuideSplit::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void GuideSplit::onTouchMoved(engine::Touch* touch) {
     if (_guideSplitButton->hit(touch->getLocation())) {
         _guideSplitButton->onHover(touch);
     }
 }
 
-void GuideSplit::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void GuideSplit::onTouchEnded(engine::Touch* touch) {
     _guideSplitButton->onRelease(touch);
     if (_guideSplitButton->hit(touch->getLocation()) && !_moving) {
         split();

@@ -15,9 +15,7 @@ bool ListCell::initWithName(const std::string& name) {
         return false;
     }
     BaseCCBLayer::loadCCB("ListCell", this);
-    if (m_cellNameLabel) {
-        m_cellNameLabel->setString(name);
-    }
+    setMemberText(m_cellNameLabel, name);
     return true;
 }
 

@@ -6,25 +6,18 @@
 #include "Data/LocaleManager.h"
 #include "Data/TeamInfo.h"
 #include "GameManager.h"
-#include "UI/AlertPop.h"
-#include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
 #include "UI/ListCell.h"
-#include "UI/RandomName.h"
+#include "UI/NicknameBox.h"
 #include "UI/TeamPlayView.h"
 #include "engine/Log.h"
-#include "engine/Scale9Sprite.h"
 
 namespace {
 
-const engine::Size kNameBoxSize(300, 46);
-constexpr float kNameFontSize = 28;
 const engine::Size kServerTableSize(400, 160);
 const engine::Size kServerRowSize(400, 40);
 
 DataManager& hub() { return DataManager::instance(); }
-
-std::string randomName() { return ISingleton<RandomName>::instance().getNextName(); }
 
 }  // namespace
 
@@ -41,12 +34,10 @@ bool MainLayer::init() {
     setMemberText(m_teamTip, lang("team_mode"));
     makeNameBox();
     const std::string name = hub()._accountDataManager.getAccountInfo().info.main.name;
-    setNickname(name.empty() ? randomName() : name);
+    setNickname(name.empty() ? randomNickname() : name);
     setMemberText(m_name_title, lang("nickname"));
     setMemberText(m_server_title, lang("server_list"));
-    if (m_start_game_btn) {
-        m_start_game_btn->setTitleForState(lang("start_game"), engine::Control::State::NORMAL);
-    }
+    setMemberTitle(m_start_game_btn, lang("start_game"));
     return true;
 }
 
@@ -55,20 +46,10 @@ void MainLayer::makeNameBox() {
     if (!m_nameNode) {
         return;
     }
-    engine::EditBox* box = engine::EditBox::create(
-        kNameBoxSize, engine::Scale9Sprite::createWithSpriteFrameName("empty.png"));
+    engine::EditBox* box = makeNicknameBox(this, engine::Color3B::WHITE);
     if (!box) {
         return;
     }
-    box->setAnchorPoint(engine::Vec2(0, 0));
-    box->setFontSize(kNameFontSize);
-    box->setFontColor(engine::Color3B::WHITE);
-    box->setPlaceHolder(lang("set_name_hint"));
-    box->setPlaceholderFontColor(engine::Color3B::WHITE);
-    box->setMaxLength(kNameMaxLength);
-    box->setDelegate(this);
-    box->setInputMode(engine::EditBox::InputMode::SINGLE_LINE);
-    box->setReturnType(engine::EditBox::ReturnType::DONE);
     m_nameNode->addChild(box);
     m_editBox = box;
 }
@@ -88,7 +69,7 @@ void MainLayer::storeNickname() {
 }
 
 void MainLayer::onRefreshClick(engine::Ref*, engine::Control::EventType) {
-    setNickname(randomName());
+    setNickname(randomNickname());
 }
 
 void MainLayer::onStartGame(engine::Ref*, engine::Control::EventType) {
@@ -137,10 +118,7 @@ void MainLayer::updateServerDropList() {
 }
 
 void MainLayer::editBoxReturn(engine::EditBox* box) {
-    if (!ControlUtil::checkPlayerName(box->getText())) {
-        AlertPop::instance().show(lang("empty_name"), kToastSeconds);
-        box->setText(randomName());
-    }
+    replaceBlankNickname(box);
     engine::log("the text = %s", box->getText().c_str());
 }
 

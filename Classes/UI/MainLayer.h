@@ -20,8 +20,6 @@ class MainLayer : public BaseCCBLayer,
                   public engine::TableViewDelegate,
                   public engine::TableViewDataSource {
 public:
-    static constexpr int kNameMaxLength = 8;
-    static constexpr float kToastSeconds = 2.0f;
     static constexpr std::size_t kServerRows = 4;
 
     // Null when the panel cannot be made.

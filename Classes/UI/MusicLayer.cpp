@@ -84,10 +84,7 @@ void MusicLayer::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void MusicLayer::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void MusicLayer::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
 void MusicLayer::refreshView() {
     for (const Row& row : rows()) {

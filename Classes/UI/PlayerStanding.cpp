@@ -30,6 +30,17 @@ void showDanAndRating(const game::elo_info& elo, engine::Label* danName, engine:
     setMemberText(rating, std::to_string(truncate_in_range<int>(elo.elo + kRatingBase)));
 }
 
+LevelProgress levelProgress(double exp) {
+    LevelProgress progress;
+    ControlUtil::getLevel(std::trunc(exp), progress.level, progress.into, progress.span);
+    return progress;
+}
+
+std::string experienceText(double into, double span) {
+    return std::to_string(truncate_in_range<std::int64_t>(into)) + "/" +
+           std::to_string(truncate_in_range<std::int64_t>(span));
+}
+
 double experienceShare(double into, double span) {
     const auto wholeSpan = truncate_in_range<std::int64_t>(span);
     if (wholeSpan == 0 || !std::isfinite(span)) {

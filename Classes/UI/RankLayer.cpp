@@ -1,6 +1,5 @@
 #include "UI/RankLayer.h"
 
-#include <cmath>
 #include <cstdint>
 #include <new>
 
@@ -8,12 +7,9 @@
 #include "Data/LocaleManager.h"
 #include "GameManager.h"
 #include "RankView.h"
-#include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
 #include "UI/PlayerStanding.h"
 #include "Util/truncate_in_range.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 
 namespace {
 
@@ -57,18 +53,13 @@ void RankLayer::showFinalPlace() {
 
 void RankLayer::showLevel() {
     const AccountInfo account = hub()._accountDataManager.getAccountInfo();
-    unsigned level = 0;
-    double reached = 0;
-    double needed = 0;
-    ControlUtil::getLevel(std::trunc(account.info.main.exp), level, reached, needed);
-    setMemberText(m_level, std::to_string(level));
-    showExperienceBar(reached, needed);
+    const LevelProgress progress = levelProgress(account.info.main.exp);
+    setMemberText(m_level, std::to_string(progress.level));
+    showExperienceBar(progress.into, progress.span);
 }
 
 void RankLayer::showExperienceBar(double reached, double needed) {
-    const auto wholeReached = truncate_in_range<std::int64_t>(reached);
-    const auto wholeNeeded = truncate_in_range<std::int64_t>(needed);
-    setMemberText(m_rate, std::to_string(wholeReached) + "/" + std::to_string(wholeNeeded));
+    setMemberText(m_rate, experienceText(reached, needed));
     if (!m_current || !m_currentNode) {
         return;
     }
@@ -105,19 +96,13 @@ void RankLayer::showDan() {
 
 void RankLayer::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    _touchListener->onTouchEnded = [this](engine::Touch*, engine::Event*) { onCloseClick(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener.start(
+        this, false, [](engine::Touch*) { return true; },
+        [this](engine::Touch*) { onCloseClick(); });
 }
 
 void RankLayer::onExit() {
-    if (_touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
-            _touchListener.get());
-        _touchListener = nullptr;
-    }
+    _touchListener.stop();
     BaseCCBLayer::onExit();
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "UI/BaseCCBLayer.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scale9Sprite.h"
@@ -59,7 +59,7 @@ private:
     void showGain();
     void showDan();
 
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     // A view into the screen's own tree.
     engine::ProgressTimer* _experienceBar = nullptr;
 };

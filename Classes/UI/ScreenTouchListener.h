@@ -16,16 +16,18 @@ class Touch;
 class ScreenTouchListener {
 public:
     using Began = std::function<bool(engine::Touch* touch)>;
-    using Ended = std::function<void(engine::Touch* touch)>;
+    // What a claimed touch does when it moves or ends.
+    using Handler = std::function<void(engine::Touch* touch)>;
 
     ScreenTouchListener() = default;
     ScreenTouchListener(const ScreenTouchListener&) = delete;
     ScreenTouchListener& operator=(const ScreenTouchListener&) = delete;
 
     // Registers a new listener for `owner`, replacing one still registered. `began` claims a
-    // touch by answering true; only claimed touches reach `ended`, and a swallowing listener
-    // hides them from every listener after it.
-    void start(engine::Node* owner, bool swallow, Began began, Ended ended = nullptr);
+    // touch by answering true; only claimed touches reach `ended` and `moved` (either may be
+    // empty), and a swallowing listener hides them from every listener after it.
+    void start(engine::Node* owner, bool swallow, Began began, Handler ended = nullptr,
+               Handler moved = nullptr);
     // Nothing when no listener is registered.
     void stop();
 

@@ -33,11 +33,11 @@ ShopGoodsCell::ShopGoodsCell()
     : ShopGoodsView(Settings{"ShopGoodsCell", /*swallowsTouches=*/false, /*rebuildsShop=*/false,
                              cellPreview()}) {}
 
-bool ShopGoodsCell::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool ShopGoodsCell::onTouchBegan(engine::Touch* touch) {
     return ControlUtil::isTouchInside(m_goodsIcon.get(), touch, 0);
 }
 
-void ShopGoodsCell::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void ShopGoodsCell::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 moved = touch->getLocation() - touch->getStartLocation();
     if (!ControlUtil::isTouchInside(m_goodsIcon.get(), touch, 0) ||
         std::fabs(moved.x) > kTapTolerance || std::fabs(moved.y) > kTapTolerance) {

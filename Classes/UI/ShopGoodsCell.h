@@ -12,8 +12,8 @@ public:
     // Null when the cell could not be made.
     static ShopGoodsCell* create(MallItem goods);
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
 
 private:
     ShopGoodsCell();

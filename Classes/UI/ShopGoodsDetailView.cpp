@@ -29,14 +29,13 @@ ShopGoodsDetailView::ShopGoodsDetailView()
     : ShopGoodsView(Settings{"ShopGoodsDetailView", /*swallowsTouches=*/true,
                              /*rebuildsShop=*/true, detailPreview()}) {}
 
-bool ShopGoodsDetailView::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool ShopGoodsDetailView::onTouchBegan(engine::Touch*) { return true; }
 
-void ShopGoodsDetailView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void ShopGoodsDetailView::onTouchEnded(engine::Touch* touch) {
     // Without its panel every touch lands outside, so the view can still be closed.
     if (ControlUtil::isTouchInside(m_touchBg.get(), touch, 0)) {
         return;
     }
-    onCloseLayer();
     removeFromParent();
 }
 

@@ -11,8 +11,8 @@ public:
     // Null when the view could not be made.
     static ShopGoodsDetailView* create(MallItem goods);
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
     bool onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
                                    engine::Node* node) override;
     void setData(const MallItem& goods) override;

@@ -10,7 +10,6 @@
 #include "UI/GaintBallNode.h"
 #include "UI/LayoutBinding.h"
 #include "UI/ParticleEffectManager.h"
-#include "UI/TouchListening.h"
 #include "engine/NotificationCenter.h"
 
 namespace {
@@ -73,15 +72,14 @@ void ShopGoodsView::update(float) {
 void ShopGoodsView::onEnter() {
     BaseCCBLayer::onEnter();
     scheduleUpdate();
-    _touchListener = listenToTouches(
+    _touchListener.start(
         this, _settings.swallowsTouches,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        nullptr,
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+        [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); });
 }
 
 void ShopGoodsView::onExit() {
-    stopListening(_touchListener);
+    _touchListener.stop();
     unscheduleUpdate();
     BaseCCBLayer::onExit();
 }
@@ -122,9 +120,7 @@ void ShopGoodsView::onPurchaseAnswer(std::uint32_t error) {
     AlertPop& toast = AlertPop::instance();
     if (error == InventoryManager::Bought) {
         post(kUpdateMoney);
-        if (m_buy) {
-            m_buy->setEnabled(false);
-        }
+        setMemberEnabled(m_buy, false);
         toast.show(lang("already_buy_tip_1"), kToastSeconds);
         if (_settings.rebuildsShop) {
             post(kChangeShopView);

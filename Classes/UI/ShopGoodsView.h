@@ -8,9 +8,9 @@
 #include "Data/MallList.h"
 #include "UI/BaseCCBLayer.h"
 #include "UI/GoodsPreview.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
@@ -27,8 +27,8 @@ public:
     // Effects whose colours cycle get new ones every frame.
     void update(float dt) override;
 
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event) = 0;
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event) = 0;
+    virtual bool onTouchBegan(engine::Touch* touch) = 0;
+    virtual void onTouchEnded(engine::Touch* touch) = 0;
 
     engine::Control::Handler onResolveControlSelector(engine::Ref* target,
                                                       const std::string& selectorName) override;
@@ -67,7 +67,7 @@ protected:
     // A view is made only with its goods.
     using BaseCCBLayer::init;
 
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     MallItem _goods;
 
 private:

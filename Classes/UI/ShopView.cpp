@@ -14,7 +14,6 @@
 #include "UI/LoginScene.h"
 #include "UI/ShopGoodsNewCell.h"
 #include "UI/ShopGoodsView.h"
-#include "UI/TouchListening.h"
 #include "engine/NotificationCenter.h"
 #include "engine/RotateTo.h"
 #include "engine/Touch.h"
@@ -41,12 +40,6 @@ void showNumber(const CCSafeObject<engine::Label>& label, std::uint64_t value) {
     char text[64];
     std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(value));
     setMemberText(label, text);
-}
-
-void setTitle(const CCSafeObject<engine::ControlButton>& button, const std::string& key) {
-    if (button) {
-        button->setTitleForState(lang(key), engine::Control::State::NORMAL);
-    }
 }
 
 void setBackground(const CCSafeObject<engine::ControlButton>& button,
@@ -90,20 +83,16 @@ bool ShopView::init() {
         return false;
     }
     loadCCB("ShopView", this);
-    _kind = GoodsSkin;
-    _filterAll = true;
     _catalogue = GameConfig::instance().mallList.getData();
-    ISingleton<DataManager>::instance().requestProperties(
-        [this](const game::s2c_property_info& answer) { _owned = answer.list; });
     showTabButtons(GoodsSkin);
     updateGoods(GoodsSkin, true);
     setMemberText(m_typeText, lang("all"));
-    setTitle(m_skinBtn, "skin_setting");
-    setTitle(m_allBtn, "all");
-    setTitle(m_haveBtn, "own");
-    setTitle(m_haloBtn, "halo");
-    setTitle(m_sporeBtn, "spore");
-    setTitle(m_ghostBtn, "ghost");
+    setMemberTitle(m_skinBtn, lang("skin_setting"));
+    setMemberTitle(m_allBtn, lang("all"));
+    setMemberTitle(m_haveBtn, lang("own"));
+    setMemberTitle(m_haloBtn, lang("halo"));
+    setMemberTitle(m_sporeBtn, lang("spore"));
+    setMemberTitle(m_ghostBtn, lang("ghost"));
     setMemberVisible(m_open, false);
     updateMoney(nullptr);
     return true;
@@ -111,11 +100,10 @@ bool ShopView::init() {
 
 void ShopView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener = listenToTouches(
-        this, /*swallow=*/true,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _touchListener.start(
+        this, /*swallow=*/true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); },
+        [this](engine::Touch* touch) { onTouchMoved(touch); });
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
     notifications->addObserver(this, ShopGoodsView::kChangeShopView,
                                [this](engine::Ref* object) { updateGoodsWhenNotify(object); });
@@ -127,11 +115,11 @@ void ShopView::onExit() {
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
     notifications->removeObserver(this, ShopGoodsView::kChangeShopView);
     notifications->removeObserver(this, ShopGoodsView::kUpdateMoney);
-    stopListening(_touchListener);
+    _touchListener.stop();
     BaseCCBLayer::onExit();
 }
 
-bool ShopView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool ShopView::onTouchBegan(engine::Touch* touch) {
     if (ControlUtil::isTouchInside(m_listNode.get(), touch, 0)) {
         _dragBase = kNoDragBase;
         return true;
@@ -139,7 +127,7 @@ bool ShopView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return ControlUtil::isTouchInside(m_menuBg.get(), touch, 0);
 }
 
-void ShopView::onTouchMoved(engine::Touch* touch, engine::Event*) {
+void ShopView::onTouchMoved(engine::Touch* touch) {
     if (!ControlUtil::isTouchInside(m_listNode.get(), touch, 0) || !canPage()) {
         return;
     }
@@ -155,7 +143,7 @@ void ShopView::onTouchMoved(engine::Touch* touch, engine::Event*) {
     _pageTable->setContentOffset(engine::Vec2(static_cast<float>(x), 0.0f), false);
 }
 
-void ShopView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void ShopView::onTouchEnded(engine::Touch* touch) {
     if (ControlUtil::isTouchInside(m_menuBg.get(), touch, 0)) {
         toggleDropDown();
     }
@@ -291,9 +279,7 @@ void ShopView::showTabButtons(int kind) {
                 {GoodsSpore, m_sporeBtn},
                 {GoodsTrail, m_ghostBtn}};
     for (const auto& tab : tabs) {
-        if (tab.button) {
-            tab.button->setEnabled(tab.kind != kind);
-        }
+        setMemberEnabled(tab.button, tab.kind != kind);
     }
 }
 
@@ -316,12 +302,11 @@ void ShopView::chooseFilter(const CCSafeObject<engine::ControlButton>& button, b
 }
 
 void ShopView::updateGoods(int kind, bool all) {
-    account().requestProperties([&](const game::s2c_property_info& answer) {
-        _owned = answer.list;
+    account().requestProperties([&](const game::s2c_property_info& owned) {
         _goods.clear();
         for (const auto& entry : _catalogue) {
             const MallItem& item = entry.second;
-            if (static_cast<int>(item.kind) == kind && (all || owns(_owned, item.id))) {
+            if (static_cast<int>(item.kind) == kind && (all || owns(owned.list, item.id))) {
                 _goods.push_back(item);
             }
         }

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "Data/MallList.h"
-#include "Server/GameRecords.h"
 #include "UI/BaseCCBLayer.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
@@ -36,9 +35,9 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
 
     engine::Control::Handler onResolveControlSelector(engine::Ref* target,
                                                       const std::string& selectorName) override;
@@ -108,12 +107,11 @@ private:
     void snapToPage(int moved);
 
     CCSafeObject<engine::TableView> _pageTable;
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     int _pageCount = 0;
     std::vector<MallItem> _goods;
     MallList::table_t _catalogue;
-    std::vector<game::property_item> _owned;
     int _dragBase = kNoDragBase;
     bool _filterAll = true;
-    int _kind = 4;
+    int _kind = GoodsSkin;
 };

@@ -8,8 +8,6 @@
 #include "UI/AlertPop.h"
 #include "UI/LayoutBinding.h"
 #include "UI/SignRwdCell.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 
@@ -43,11 +41,9 @@ bool SignRwdView::init() {
     setMemberText(m_title, lang("daily_log_packs"));
     setMemberText(m_tipLabel, lang("get_reward_tip"));
     const bool todaySigned = account().isTodaySigned();
-    if (m_rwdBtn) {
-        m_rwdBtn->setTitleForState(lang("receive"), engine::Control::State::NORMAL);
-        m_rwdBtn->setTitleForState(lang("received"), engine::Control::State::DISABLED);
-        m_rwdBtn->setEnabled(!todaySigned);
-    }
+    setMemberTitle(m_rwdBtn, lang("receive"));
+    setMemberTitle(m_rwdBtn, lang("received"), engine::Control::State::DISABLED);
+    setMemberEnabled(m_rwdBtn, !todaySigned);
     _days = GameConfig::instance().dailySignTreasure.getData();
     _cellCount = dayOfWeek(static_cast<int>(account().getDailySignTimes()) + (todaySigned ? 0 : 1));
     initList();
@@ -55,21 +51,13 @@ bool SignRwdView::init() {
 }
 
 void SignRwdView::onEnter() {
-    _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
     // Claims every touch, so nothing below the dialog hears one.
-    _touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener.start(this, true, [](engine::Touch*) { return true; });
     BaseCCBLayer::onEnter();
 }
 
 void SignRwdView::onExit() {
-    if (_touchListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
-            _touchListener.get());
-        _touchListener = nullptr;
-    }
+    _touchListener.stop();
     BaseCCBLayer::onExit();
 }
 
@@ -90,10 +78,7 @@ void SignRwdView::initList() {
     }
 }
 
-void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
 void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
     const bool signedBefore = account().isTodaySigned();
@@ -105,9 +90,7 @@ void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
     }
     initList();
     engine::NotificationCenter::getInstance()->postNotification("isSigned");
-    if (m_rwdBtn) {
-        m_rwdBtn->setEnabled(false);
-    }
+    setMemberEnabled(m_rwdBtn, false);
     const std::string amount = std::to_string(rowOf(static_cast<unsigned>(_cellCount)).amount);
     AlertPop::instance().show(
         LocaleManager::instance().getTextWithParam("you_receive_rwd", {amount}), kToastSeconds);

@@ -7,9 +7,9 @@
 
 #include "Data/DailySignTreasure.h"
 #include "UI/BaseCCBLayer.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Label.h"
 
 class SignRwdView : public BaseCCBLayer {
@@ -47,7 +47,7 @@ private:
     // The row of `day`; a day the table lacks becomes a row of zeros.
     DailySignTreatureItem rowOf(unsigned day);
 
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     DailySignTreasure::table_t _days;
     // Claimed rewards, plus one while today's is unclaimed, within the week being claimed: 1 to 7.
     int _cellCount = 0;

@@ -47,15 +47,13 @@ bool TeamInviteCell::init() {
 
 void TeamInviteCell::onEnter() {
     engine::TableViewCell::onEnter();
-    _touchListener = listenToTouches(
-        this, true,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        nullptr,
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _touchListener.start(
+        this, true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); });
 }
 
 void TeamInviteCell::onExit() {
-    stopListening(_touchListener);
+    _touchListener.stop();
     engine::TableViewCell::onExit();
 }
 
@@ -105,11 +103,11 @@ void TeamInviteCell::showStatus(std::uint32_t status, bool ticked) {
     }
 }
 
-bool TeamInviteCell::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool TeamInviteCell::onTouchBegan(engine::Touch* touch) {
     return ControlUtil::isTouchInside(m_unselect.get(), touch, 0);
 }
 
-void TeamInviteCell::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void TeamInviteCell::onTouchEnded(engine::Touch* touch) {
     if (_status != kOnline || !_view || !m_select ||
         !ControlUtil::isTouchInside(m_unselect.get(), touch, 0)) {
         return;

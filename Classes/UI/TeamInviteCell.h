@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Server/GameRecords.h"
-#include "UI/TouchListening.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
 #include "engine/Label.h"
 #include "engine/LayoutMemberAssigner.h"
@@ -34,8 +34,8 @@ public:
                                    engine::Node* node) override;
 
     // Only a touch in the tick box is the row's; ending there ticks or unticks an online player.
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual bool onTouchBegan(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
 
     // Shows `player` of `view`'s list with its tick mark as `ticked` says.
     void setData(game::account_info_main player, TeamInviteView* view, bool ticked);
@@ -56,7 +56,7 @@ protected:
 private:
     void showStatus(std::uint32_t status, bool ticked);
 
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     TeamInviteView* _view = nullptr;
     std::uint64_t _uid = 0;
     std::uint32_t _status = 0;

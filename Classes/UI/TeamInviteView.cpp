@@ -53,24 +53,21 @@ bool TeamInviteView::init() {
         setMemberTitle(m_recentBtn, lang("recent_teammates"), state);
     }
     setMemberTitle(m_inviteBtn, texts.getText("send_invitation"));
-    _tickedPlayers.clear();
     return true;
 }
 
 void TeamInviteView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener = listenToTouches(
-        this, true,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        nullptr,
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _touchListener.start(
+        this, true, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); });
     scheduleUpdate();
 }
 
 void TeamInviteView::onExit() {
     cancelQueries();
     unscheduleUpdate();
-    stopListening(_touchListener);
+    _touchListener.stop();
     BaseCCBLayer::onExit();
 }
 
@@ -177,19 +174,14 @@ void TeamInviteView::onInviteClick(engine::Ref*, engine::Control::EventType) {
     for (const std::uint64_t uid : _tickedPlayers) {
         teams.teamInvite(uid);
     }
-    close();
-}
-
-void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { close(); }
-
-void TeamInviteView::close() {
-    onCloseLayer();
     removeFromParent();
 }
 
-bool TeamInviteView::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
-void TeamInviteView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+bool TeamInviteView::onTouchBegan(engine::Touch*) { return true; }
+
+void TeamInviteView::onTouchEnded(engine::Touch* touch) {
     if (!m_select || !ControlUtil::isTouchInside(m_unselect.get(), touch, 0)) {
         return;
     }

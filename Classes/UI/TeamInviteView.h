@@ -12,7 +12,7 @@
 
 #include "Server/GameRecords.h"
 #include "UI/BaseCCBLayer.h"
-#include "UI/TouchListening.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
 #include "engine/Label.h"
@@ -40,8 +40,8 @@ public:
     void update(float dt) override;
     // Every touch that reaches the dialog stops here; one inside the tick-all box ticks or
     // unticks every online player.
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
 
     engine::Control::Handler onResolveControlSelector(engine::Ref* target,
                                                       const std::string& selectorName) override;
@@ -89,11 +89,10 @@ private:
     void showTab(bool online);
     void tickAll(bool ticked);
     void cancelQueries();
-    void close();
 
     std::set<std::uint64_t> _tickedPlayers;
     std::map<std::uint64_t, bool> _tickStates;
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     CCSafeObject<engine::TableView> _tableView;
     std::vector<game::account_info_main> _listedPlayers;
     // A list was asked for and has not come yet.

@@ -6,27 +6,18 @@
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
 #include "UI/AccountPortrait.h"
-#include "UI/AlertPop.h"
 #include "UI/BaseCCBLayer.h"
-#include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
-#include "UI/RandomName.h"
+#include "UI/NicknameBox.h"
 #include "UI/TeamPlayView.h"
-#include "engine/Scale9Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
 namespace {
 
 constexpr const char* kBindingSource = "Classes/UI/TeamPlayView";
 constexpr float kPortraitHeight = 64.0f;
-const engine::Size kEditBoxSize(300.0f, 46.0f);
-constexpr float kEditFontSize = 28.0f;
-constexpr int kNameLength = 8;
-constexpr float kToastSeconds = 2.0f;
 
 DataManager& hub() { return ISingleton<DataManager>::instance(); }
-
-std::string nextName() { return ISingleton<RandomName>::instance().getNextName(); }
 
 }  // namespace
 
@@ -93,23 +84,13 @@ void TeamPlayCell::showOwnRow(const std::string& ownName) {
     if (!m_nickName) {
         return;
     }
-    engine::EditBox* box = engine::EditBox::create(
-        kEditBoxSize, engine::Scale9Sprite::createWithSpriteFrameName("empty.png"));
+    engine::EditBox* box = makeNicknameBox(this, engine::Color3B::BLACK);
     if (!box) {
         return;
     }
     m_editBox = box;
     m_nickName->addChild(box);
-    box->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-    box->setFontSize(kEditFontSize);
-    box->setFontColor(engine::Color3B::BLACK);
-    box->setPlaceHolder(lang("set_name_hint"));
-    box->setPlaceholderFontColor(engine::Color3B::WHITE);
-    box->setMaxLength(kNameLength);
-    box->setInputMode(engine::EditBox::InputMode::SINGLE_LINE);
-    box->setReturnType(engine::EditBox::ReturnType::DONE);
-    box->setDelegate(this);
-    box->setText(ownName.empty() ? nextName() : ownName);
+    box->setText(ownName.empty() ? randomNickname() : ownName);
 }
 
 void TeamPlayCell::showOtherRow(bool viewedByLeader) {
@@ -128,7 +109,7 @@ bool TeamPlayCell::isOwnRow() const {
 void TeamPlayCell::onExtClick(engine::Ref*, engine::Control::EventType) {
     if (isOwnRow()) {
         if (m_editBox) {
-            m_editBox->setText(nextName());
+            m_editBox->setText(randomNickname());
             storeName();
         }
         return;
@@ -143,9 +124,9 @@ void TeamPlayCell::editBoxReturn(engine::EditBox* box) {
     if (!m_editBox) {
         return;
     }
-    if (box && !ControlUtil::checkPlayerName(box->getText())) {
-        AlertPop::instance().show(lang("empty_name"), kToastSeconds);
-        m_editBox->setText(nextName());
+    // The delegate of the own row's box alone, so `box` is m_editBox.
+    if (box) {
+        replaceBlankNickname(box);
     }
     storeName();
 }

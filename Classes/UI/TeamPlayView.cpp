@@ -55,24 +55,19 @@ bool TeamPlayView::initWithTeamInfo(TeamInfo team) {
         return false;
     }
     setMemberTitle(m_startBtn, lang("start_game"));
-    _teamName = team.name;
     const AccountInfo self = hub()._accountDataManager.getAccountInfo();
     if (self.info.main.uid == team.leader) {
         team.members.push_back(self.info.main);
     }
     getTeamInfo(team);
-    _popupRowPosition = kNoPopup;
     return true;
 }
 
 void TeamPlayView::onEnter() {
     BaseCCBLayer::onEnter();
     ISingleton<InviteManager>::instance().setDisplayFlag(false);
-    _touchListener = listenToTouches(
-        this, true,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        nullptr,
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    // Every touch that reaches the screen stops here.
+    _touchListener.start(this, true, [](engine::Touch*) { return true; });
     scheduleUpdate();
     TeamDataManager& teams = hub()._teamDataManager;
     teams.RegisterTeamInfoCallback(this, [this](const TeamInfo& team) { getTeamInfo(team); });
@@ -82,7 +77,7 @@ void TeamPlayView::onEnter() {
 
 void TeamPlayView::onExit() {
     unscheduleUpdate();
-    stopListening(_touchListener);
+    _touchListener.stop();
     TeamDataManager& teams = hub()._teamDataManager;
     teams.UnregisterTeamInfoCallback(this);
     teams.UnregisterTeamErrorCallback(this);
@@ -91,10 +86,6 @@ void TeamPlayView::onExit() {
 }
 
 void TeamPlayView::update(float dt) { hub().onInterval(dt); }
-
-bool TeamPlayView::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
-
-void TeamPlayView::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 engine::Control::Handler TeamPlayView::onResolveControlSelector(engine::Ref* target,
                                                                 const std::string& selectorName) {

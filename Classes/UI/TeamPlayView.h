@@ -9,7 +9,7 @@
 #include "Data/TeamInfo.h"
 #include "Server/ServerMessages.h"
 #include "UI/BaseCCBLayer.h"
-#include "UI/TouchListening.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
 #include "engine/ControlButton.h"
 #include "engine/Label.h"
@@ -31,9 +31,6 @@ public:
     void onExit() override;
     // Pumps the data hub, whose team answers rebuild the rows or leave the screen.
     void update(float dt) override;
-    // Every touch that reaches the screen stops here.
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     engine::Control::Handler onResolveControlSelector(engine::Ref* target,
                                                       const std::string& selectorName) override;
@@ -71,6 +68,6 @@ private:
     void addRow(const game::account_info_main& member, std::uint64_t leader, float y);
 
     float _popupRowPosition = kNoPopup;
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     std::string _teamName;
 };

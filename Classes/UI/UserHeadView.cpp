@@ -42,7 +42,6 @@ bool HeadView::init() {
         _scrollView->setDirection(engine::ScrollView::Direction::HORIZONTAL);
         m_listNode->addChild(_scrollView);
     }
-    _selectedHead = 0;
     createList();
     return true;
 }
@@ -170,10 +169,7 @@ void UserHeadView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
 engine::Control::Handler UserHeadView::onResolveControlSelector(engine::Ref* target,
                                                                 const std::string& selectorName) {

@@ -1,6 +1,5 @@
 #include "UI/UserInfoLayer.h"
 
-#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -64,20 +63,17 @@ float UserInfoView::experienceBarWidth(float fullWidth, double into, double span
 }
 
 void UserInfoView::showLevel(double exp) {
-    unsigned level = 0;
-    double into = 0;
-    double span = 0;
-    ControlUtil::getLevel(std::trunc(exp), level, into, span);
-    setMemberText(m_level, formatted("Lv.%u", level));
-    setMemberText(
-        m_rate, formatted("%ld/%ld", truncate_in_range<long>(into), truncate_in_range<long>(span)));
+    const LevelProgress progress = levelProgress(exp);
+    setMemberText(m_level, formatted("Lv.%u", progress.level));
+    setMemberText(m_rate, experienceText(progress.into, progress.span));
     if (!m_current || !m_currentAll) {
         return;
     }
     const float fullWidth =
         static_cast<float>(truncate_in_range<int>(m_currentAll->getContentSize().width));
-    m_current->setPreferredSize(engine::Size(experienceBarWidth(fullWidth, into, span),
-                                             m_current->getContentSize().height));
+    m_current->setPreferredSize(
+        engine::Size(experienceBarWidth(fullWidth, progress.into, progress.span),
+                     m_current->getContentSize().height));
 }
 
 void UserInfoView::changeHead(engine::Ref*) { showPortrait(ownAccount().info.main.face); }
@@ -137,9 +133,6 @@ bool UserCareerView::init() {
         return false;
     }
     loadCCB("UserCareerView", this);
-    _openSection = kNoSection;
-    setMemberVisible(m_content, false);
-    _sectionOpen.fill(false);
     initSelfInfo();
     setMemberVisible(m_content, true);
     refresh(0);
@@ -351,10 +344,7 @@ void UserBGView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
 
 void UserBGView::onInfoClick(engine::Ref*, engine::Control::EventType) {
     showTabPage(m_InfoBtn.get(), {m_careerBtn.get(), m_skinEffectBtn.get()}, m_showNode.get(),

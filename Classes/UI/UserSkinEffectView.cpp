@@ -12,7 +12,6 @@
 #include "UI/LayoutBinding.h"
 #include "UI/ParticleEffectManager.h"
 #include "UI/SkinManager.h"
-#include "UI/TouchListening.h"
 #include "engine/Label.h"
 #include "engine/Touch.h"
 
@@ -113,15 +112,13 @@ bool UserSkinEffectView::init() {
 void UserSkinEffectView::onEnter() {
     BaseCCBLayer::onEnter();
     scheduleUpdate();
-    _touchListener = listenToTouches(
-        this, /*swallow=*/false,
-        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); },
-        nullptr,
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    _touchListener.start(
+        this, /*swallow=*/false, [this](engine::Touch* touch) { return onTouchBegan(touch); },
+        [this](engine::Touch* touch) { onTouchEnded(touch); });
 }
 
 void UserSkinEffectView::onExit() {
-    stopListening(_touchListener);
+    _touchListener.stop();
     unscheduleUpdate();
     BaseCCBLayer::onExit();
 }
@@ -206,7 +203,6 @@ void UserSkinEffectView::initList() {
     }
     _scrollView->setDirection(engine::ScrollView::Direction::VERTICAL);
     m_listNode->addChild(_scrollView);
-    _scrollView->getContainer()->removeAllChildren();
 
     const unsigned long skinRows = rowsFor(_skins.size(), true);
     const unsigned long haloRows = rowsFor(_halos.size(), false);
@@ -216,10 +212,10 @@ void UserSkinEffectView::initList() {
         kCellSpacing * static_cast<float>(skinRows + haloRows + trailRows + sporeRows) +
         kGridMargin;
     float y = height;
-    showList(y, _skins, GoodsSkin, skinRows, _skins.size() + 1);
-    showList(y, _halos, GoodsHalo, haloRows, _halos.size() + 1);
-    showList(y, _trails, GoodsTrail, trailRows, _trails.size() + 1);
-    showList(y, _spores, GoodsSpore, sporeRows, _spores.size() + 1);
+    showList(y, _skins, GoodsSkin, skinRows);
+    showList(y, _halos, GoodsHalo, haloRows);
+    showList(y, _trails, GoodsTrail, trailRows);
+    showList(y, _spores, GoodsSpore, sporeRows);
 
     for (unsigned type = GoodsHalo; type <= GoodsSkin; ++type) {
         selectSkinEffect(type, entryOr(_selected, type, 0u));
@@ -228,8 +224,8 @@ void UserSkinEffectView::initList() {
     _scrollView->setContentOffset(engine::Vec2(0.0f, area.height - height), false);
 }
 
-void UserSkinEffectView::showList(float& y, std::vector<MallItem>& list, int type,
-                                  unsigned long rows, unsigned long cells) {
+void UserSkinEffectView::showList(float& y, const std::vector<MallItem>& list, int type,
+                                  unsigned long rows) {
     if (list.empty() && type != GoodsSkin) {
         return;
     }
@@ -237,6 +233,8 @@ void UserSkinEffectView::showList(float& y, std::vector<MallItem>& list, int typ
     y -= kHeaderHeight;
     const unsigned key = static_cast<unsigned>(type);
     std::vector<MallItem>& items = _cellItems[key];
+    // The no-item cell, then one per item.
+    const std::size_t cells = list.size() + 1;
     std::size_t next = 0;
     for (unsigned long row = 0; row < rows; ++row) {
         y -= kCellSpacing;
@@ -355,7 +353,7 @@ void UserSkinEffectView::wear(const MallItem& item) const {
     }
 }
 
-bool UserSkinEffectView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool UserSkinEffectView::onTouchBegan(engine::Touch* touch) {
     if (!_scrollView || _cellCentres.empty() || !m_listNode) {
         return false;
     }
@@ -364,7 +362,7 @@ bool UserSkinEffectView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return point.x >= 0.0f && point.x <= area.width && point.y >= 0.0f && point.y <= area.height;
 }
 
-void UserSkinEffectView::onTouchEnded(engine::Touch* touch, engine::Event*) {
+void UserSkinEffectView::onTouchEnded(engine::Touch* touch) {
     const engine::Vec2 moved = touch->getLocation() - touch->getStartLocation();
     if (!_scrollView || std::fabs(moved.x) > kTapTolerance || std::fabs(moved.y) > kTapTolerance) {
         return;

@@ -10,9 +10,9 @@
 #include "Data/MallList.h"
 #include "Server/ServerMessages.h"
 #include "UI/BaseCCBLayer.h"
+#include "UI/ScreenTouchListener.h"
 #include "Util/CCSafeObject.h"
 #include "Util/contiguous_hash.h"
-#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/ScrollView.h"
 
@@ -35,8 +35,8 @@ public:
     // Effects whose colours cycle get new ones every frame.
     void update(float dt) override;
 
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
 
     bool onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,
                                    engine::Node* node) override;
@@ -44,9 +44,8 @@ public:
     // Sorts the owned goods into the sections and finds the index of each item worn.
     void onPropertiesReceived(const game::s2c_property_info& owned);
     void initList();
-    // Adds one section below the running top edge `y`, which it moves down.
-    void showList(float& y, std::vector<MallItem>& list, int type, unsigned long rows,
-                  unsigned long cells);
+    // Adds one section of `rows` rows below the running top edge `y`, which it moves down.
+    void showList(float& y, const std::vector<MallItem>& list, int type, unsigned long rows);
     void addSkinEffect(MallItem item, engine::Node* cell);
     // Frames cell `index` of section `type` and wears its item.
     void selectSkinEffect(unsigned type, unsigned index);
@@ -76,7 +75,7 @@ private:
     engine::Node* makeCell(int type, const engine::Vec2& position);
     void wear(const MallItem& item) const;
 
-    CCSafeObject<engine::EventListenerTouchOneByOne> _touchListener;
+    ScreenTouchListener _touchListener;
     // A child of m_listNode, which holds it.
     engine::ScrollView* _scrollView = nullptr;
     MallList::table_t _catalogue;

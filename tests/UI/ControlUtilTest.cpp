@@ -133,7 +133,7 @@ TEST(ControlUtilWeight, PicksTheUnitAtEachStepOfAThousand) {
     for (const Case& c : cases) {
         std::string unit;
         unsigned long value = 12345;
-        ControlUtil::getUnitFormat(c.size, unit, value, false);
+        ControlUtil::getUnitFormat(c.size, unit, value);
         EXPECT_EQ(unit, LocaleManager::instance().getText(c.unitKey)) << "size " << c.size;
         EXPECT_EQ(value, c.value) << "size " << c.size;
     }

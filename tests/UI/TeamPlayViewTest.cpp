@@ -14,9 +14,12 @@
 #include "UI/TeamPlayCellTemp.h"
 #include "UI/TeamPlayView.h"
 #include "UI/WorldScene.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
 #include "engine/Utf8.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryResourceRoot.h"
+#include "support/TouchWitness.h"
 
 namespace {
 
@@ -246,6 +249,23 @@ TEST_F(TeamPlayViewTest, EnteringSwitchesTheBannerOffAndLeavingSwitchesItOn) {
     EXPECT_FALSE(invites().getDisplayFlag());
     screens().addSceneBySlot(SceneSlot::MAIN, LoginScene::create(), true);
     EXPECT_TRUE(invites().getDisplayFlag());
+}
+
+TEST_F(TeamPlayViewTest, TheLobbyTakesEveryTouchWhileItIsOnTheStage) {
+    TeamPlayView* view = openOwnTeam();
+    ASSERT_NE(view, nullptr);
+    int heardBelow = 0;
+    engine::Node* witness = addTouchWitness(stage(), [&] { ++heardBelow; });
+    stage()->reorderChild(witness, -1);
+    engine::GLView* glView = engine::Director::getInstance()->getOpenGLView();
+    glView->handleTouchesBegin({{1, engine::Vec2(5, 5)}});
+    glView->handleTouchesEnd({{1, engine::Vec2(5, 5)}});
+    EXPECT_EQ(heardBelow, 0);
+
+    view->removeFromParent();
+    glView->handleTouchesBegin({{2, engine::Vec2(5, 5)}});
+    glView->handleTouchesEnd({{2, engine::Vec2(5, 5)}});
+    EXPECT_EQ(heardBelow, 1);
 }
 
 TEST_F(TeamPlayViewTest, TheLobbyPumpsTheHubEveryFrame) {
