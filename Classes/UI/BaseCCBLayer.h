@@ -23,6 +23,9 @@ public:
     // left to the release pool, when either is null.
     static engine::Node* holdInPlainNode(engine::Node* screen);
 
+    // Called by a screen on itself right before it removes itself from its parent.
+    virtual void onCloseLayer() {}
+
     engine::Control::Handler onResolveControlSelector(engine::Ref* target,
                                                       const std::string& selectorName) override;
     bool onAssignCCBMemberVariable(engine::Ref* target, const std::string& memberName,

@@ -84,7 +84,10 @@ void MusicLayer::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void MusicLayer::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
+void MusicLayer::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    onCloseLayer();
+    removeFromParent();
+}
 
 void MusicLayer::refreshView() {
     for (const Row& row : rows()) {

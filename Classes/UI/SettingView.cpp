@@ -34,7 +34,10 @@ void SettingView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void SettingView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
+void SettingView::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    onCloseLayer();
+    removeFromParent();
+}
 
 void SettingView::onAccountClick(engine::Ref*, engine::Control::EventType) {
     showTabPage(m_accountBtn.get(), {m_gameBtn.get()}, m_showNode.get(),

@@ -78,7 +78,10 @@ void SignRwdView::initList() {
     }
 }
 
-void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
+void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    onCloseLayer();
+    removeFromParent();
+}
 
 void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
     const bool signedBefore = account().isTodaySigned();

@@ -174,10 +174,15 @@ void TeamInviteView::onInviteClick(engine::Ref*, engine::Control::EventType) {
     for (const std::uint64_t uid : _tickedPlayers) {
         teams.teamInvite(uid);
     }
-    removeFromParent();
+    close();
 }
 
-void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
+void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { close(); }
+
+void TeamInviteView::close() {
+    onCloseLayer();
+    removeFromParent();
+}
 
 bool TeamInviteView::onTouchBegan(engine::Touch*) { return true; }
 

@@ -169,7 +169,10 @@ void UserHeadView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
+void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    onCloseLayer();
+    removeFromParent();
+}
 
 engine::Control::Handler UserHeadView::onResolveControlSelector(engine::Ref* target,
                                                                 const std::string& selectorName) {

@@ -344,7 +344,10 @@ void UserBGView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) { removeFromParent(); }
+void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    onCloseLayer();
+    removeFromParent();
+}
 
 void UserBGView::onInfoClick(engine::Ref*, engine::Control::EventType) {
     showTabPage(m_InfoBtn.get(), {m_careerBtn.get(), m_skinEffectBtn.get()}, m_showNode.get(),
