@@ -4,6 +4,7 @@
 #include "GameManager.h"
 #include "LogPoint.h"
 #include "ObjectCountStat.h"
+#include "Platform/HyphenateManager.h"
 #include "Platform/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
@@ -34,6 +35,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     // Before the first node: every node counts from its constructor on.
     ISingleton<ObjectCountStat>::instance().init();
+    // An engine node: made here, on the main thread, before a login answer asks for it.
+    ISingleton<HyphenateManager>::instance();
     LogPoint::postAtEveryLogin(ISingleton<DataManager>::instance()._accountDataManager);
     GameManager& screens = ISingleton<GameManager>::instance();
     director->runWithScene(screens.getRootScene());

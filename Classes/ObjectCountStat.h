@@ -1,8 +1,9 @@
 // The game's figures in the engine's statistics display: live engine nodes and sprites, counted
 // by the engine's constructor and destructor hooks, and what the current world frame holds,
-// read from the data hub. Main thread only.
+// read from the data hub. The display reads on the main thread; a node may be made on any.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ public:
     // calls it before the first node is made.
     void init();
 
-    int nodeCount = 0;
-    int spriteCount = 0;
+    std::atomic<int> nodeCount{0};
+    std::atomic<int> spriteCount{0};
 };
 
 void increaseNodeCount();

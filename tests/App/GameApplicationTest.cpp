@@ -5,6 +5,7 @@
 #include "HubFixture.h"
 #include "LogPoint.h"
 #include "ObjectCountStat.h"
+#include "Platform/HyphenateManager.h"
 #include "Server/ServerSelector.h"
 #include "StartHook.h"
 #include "UI/LoadingScene.h"
@@ -106,6 +107,8 @@ TEST_F(GameApplicationTest, NodesAreCountedFromTheLaunchOn) {
         increaseNodeCount();
         increaseSpriteCount();
     }
+    // The voice manager lives as long as the process: made before the launch, it is not counted.
+    ISingleton<HyphenateManager>::instance();
     ASSERT_EQ(application().run(), 0);
     endFrame();
     EXPECT_GT(getNodeCount(), 0) << "the loading screen";

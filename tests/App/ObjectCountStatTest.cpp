@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Data/CoordinateConverter.h"
@@ -32,6 +33,24 @@ TEST_F(ObjectCountStatTest, ASpriteMovesBothCountersAndAPlainNodeOnlyOne) {
     engine::ReleasePool::getInstance().drain();
     EXPECT_EQ(getNodeCount(), 0);
     EXPECT_EQ(getSpriteCount(), 0);
+}
+
+// A singleton that is an engine node can be made first on the network thread.
+TEST_F(ObjectCountStatTest, NodesMadeOnTwoThreadsAtOnceAreAllCounted) {
+    ISingleton<ObjectCountStat>::instance().init();
+    constexpr int kPerThread = 20000;
+    auto makeAndDropHalf = [] {
+        for (int i = 0; i < kPerThread; ++i) {
+            increaseNodeCount();
+            increaseNodeCount();
+            decreaseNodeCount();
+        }
+    };
+    std::thread network(makeAndDropHalf);
+    makeAndDropHalf();
+    network.join();
+    EXPECT_EQ(getNodeCount(), 2 * kPerThread);
+    ISingleton<ObjectCountStat>::instance().init();
 }
 
 TEST(WorldFiguresTest, AreZeroBeforeTheFirstBattle) {
