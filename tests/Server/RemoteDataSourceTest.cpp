@@ -3,8 +3,6 @@
 // broken or hostile server can do to the client.
 #include <gtest/gtest.h>
 
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "support/LoopbackServer.h"
 #include "support/RecordTestTools.h"
 #include "support/RecordingReceiver.h"
+#include "support/RefusingPort.h"
 #include "support/ServerFrames.h"
 
 namespace {
@@ -42,13 +41,6 @@ game::c2s_login_account login(const std::string& token) {
     request.token = token;
     request.version = 3;
     return request;
-}
-
-// A port on 127.0.0.1 where nothing listens.
-std::string closedPort() {
-    asio::io_context loop;
-    asio::ip::tcp::acceptor acceptor(loop, {asio::ip::address_v4::loopback(), 0});
-    return std::to_string(acceptor.local_endpoint().port());
 }
 
 class Connection : public ::testing::Test {
@@ -260,7 +252,8 @@ TEST_F(Connection, RequestsFromTwoThreadsReachTheSocketInPostOrder) {
 }
 
 TEST_F(Connection, ARefusedConnectReportsFailureOnce) {
-    RemoteDataSource source("127.0.0.1", closedPort());
+    const RefusingPort refusing;
+    RemoteDataSource source("127.0.0.1", refusing.port());
     source.setDataReceiver(&receiver_);
     ASSERT_TRUE(source.start());
     ASSERT_TRUE(receiver_.waitFor(Kind::Stop, 1));

@@ -14,6 +14,7 @@
 
 #include "Server/ServerSelector.h"
 #include "support/LogCapture.h"
+#include "support/RefusingPort.h"
 
 namespace {
 
@@ -141,14 +142,9 @@ TEST(ServerSelector, ASweepWithTwoAnswersCallsBackOnceWithTheFirst) {
 
 TEST(ServerSelector, ASweepWithoutAnswersMarksEveryRowAndCallsNothing) {
     LogCapture log;
-    std::string port;
-    {
-        asio::io_context loop;
-        tcp::acceptor closed(loop, {asio::ip::address_v4::loopback(), 0});
-        port = std::to_string(closed.local_endpoint().port());
-    }
+    const RefusingPort refusing;
     FoundServers found;
-    ServerSelector selector(found.callback(), port);
+    ServerSelector selector(found.callback(), refusing.port());
     selector.ping();
     ASSERT_TRUE(waitForLog(log, "connect 127.0.0.1 failed, ec=(", 1));
     EXPECT_EQ(selector.getServerStatus().find("127.0.0.1")->second.ms, ServerStatus::kUnanswered);

@@ -5,8 +5,6 @@
 // nothing listens until the seconds are up.
 #include <gtest/gtest.h>
 
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "engine/FileUtils.h"
 #include "support/ChildProgram.h"
+#include "support/RefusingPort.h"
 #include "support/PracticeServerThread.h"
 
 namespace {
@@ -140,13 +139,8 @@ TEST(HostProgram, AutoplayTakesAFreshInstallThroughTheTutorialAGameAndTheRanking
 }
 
 TEST(HostProgram, WithoutAServerItRetriesEvery2000MsUntilItsSecondsAreUp) {
-    asio::io_context loop;
-    std::string port;
-    {
-        asio::ip::tcp::acceptor free(loop, {asio::ip::address_v4::loopback(), 0});
-        port = std::to_string(free.local_endpoint().port());
-    }
-    Host host({"--server", "127.0.0.1:" + port, "--seconds", "7"});
+    const RefusingPort refusing;
+    Host host({"--server", "127.0.0.1:" + refusing.port(), "--seconds", "7"});
     EXPECT_EQ(host.exitStatus(std::chrono::seconds(30)), 0);
     const std::string log = host.allOf(true);
     // Refused at once, then after 2, 4 and 6 seconds.
