@@ -23,22 +23,14 @@ protected:
     const JavaClass& bridge = probe.bridge();
 };
 
+// One test owns the process-wide cache: nothing else here asks for the version.
 TEST_F(JniControllerTest, VersionIsAskedUntilJavaAnswersOneAndThenKept) {
-    // One test owns the process-wide cache: nothing else asks for the version.
     probe.setAnswer("getVersion", "");
     EXPECT_EQ(GetVer(), "");
     probe.setAnswer("getVersion", nullptr);
     EXPECT_EQ(GetVer(), "");
     EXPECT_EQ(probe.callCount("getVersion"), 2);
 
-    probe.setAnswer("getVersion", "2.4.1");
-    EXPECT_EQ(GetVer(), "2.4.1");
-    probe.setAnswer("getVersion", "9.9.9");
-    EXPECT_EQ(JniController::getInstance()->getVersion(), "2.4.1");
-    EXPECT_EQ(probe.callCount("getVersion"), 3);
-}
-
-TEST_F(JniControllerTest, VersionAskedOnTwoThreadsAtOnceIsAskedOfJavaOnce) {
     // The network thread's telemetry and the main thread's loading screen both ask for it.
     probe.setAnswer("getVersion", "2.4.1");
     std::string onOtherThread;
@@ -47,7 +39,11 @@ TEST_F(JniControllerTest, VersionAskedOnTwoThreadsAtOnceIsAskedOfJavaOnce) {
     other.join();
     EXPECT_EQ(here, "2.4.1");
     EXPECT_EQ(onOtherThread, "2.4.1");
-    EXPECT_EQ(probe.callCount("getVersion"), 1);
+    EXPECT_EQ(probe.callCount("getVersion"), 3);
+
+    probe.setAnswer("getVersion", "9.9.9");
+    EXPECT_EQ(JniController::getInstance()->getVersion(), "2.4.1");
+    EXPECT_EQ(probe.callCount("getVersion"), 3);
 }
 
 TEST_F(JniControllerTest, DeviceUidIsAskedEveryTimeAndANullAnswerGivesEmptyText) {
