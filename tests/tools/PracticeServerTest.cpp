@@ -25,6 +25,7 @@
 #include "support/PracticeServerThread.h"
 #include "support/RecordTestTools.h"
 #include "support/RecordingReceiver.h"
+#include "tools/WrappedDelta.h"
 #include "tools/practice/PracticeWorld.h"
 
 namespace {
@@ -216,8 +217,8 @@ TEST_F(PracticeSession, MovesSteerTheOwnBall) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "speed wb:1");
     client.waitForSyncs(10);
     const PracticeWorld::Point after = lastPosition(client.receiver, ball);
-    EXPECT_GT(PracticeWorld::wrappedDelta(before.x, after.x, 4000), 40);
-    EXPECT_NEAR(PracticeWorld::wrappedDelta(before.y, after.y, 4000), 0, 1);
+    EXPECT_GT(wrappedDelta(before.x, after.x, 4000), 40);
+    EXPECT_NEAR(wrappedDelta(before.y, after.y, 4000), 0, 1);
 }
 
 TEST_F(PracticeSession, AnotherNewGameDuringTheGamePutsANewBallIn) {

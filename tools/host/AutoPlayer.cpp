@@ -22,6 +22,7 @@
 #include "engine/ControlButton.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "tools/WrappedDelta.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ constexpr float kRankingSeconds = 2.0f;
 // A press of the start button that opened no battle is tried again only after this long, so a
 // slow server is not sent a stream of game requests.
 constexpr float kStartRetrySeconds = 10.0f;
-
-// The shortest way from a to b along one wrapping axis of length `span`.
-float wrappedDelta(float a, float b, float span) {
-    float delta = b - a;
-    if (span > 0.0f) {
-        delta -= span * std::round(delta / span);
-    }
-    return delta;
-}
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 

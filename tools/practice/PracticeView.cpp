@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "tools/WrappedDelta.h"
+
 namespace {
 
 // Objects this much beyond the sight are sent too, so that they do not pop in at the edge.
@@ -106,10 +108,10 @@ void PracticeView::aim(const PracticeWorld& world, std::uint32_t player, game::s
             const float r = ball->radius();
             spreadX = std::max(
                 spreadX,
-                std::fabs(PracticeWorld::wrappedDelta(_centreX, ball->x, settings.width)) + r);
+                std::fabs(wrappedDelta(_centreX, ball->x, settings.width)) + r);
             spreadY = std::max(
                 spreadY,
-                std::fabs(PracticeWorld::wrappedDelta(_centreY, ball->y, settings.height)) + r);
+                std::fabs(wrappedDelta(_centreY, ball->y, settings.height)) + r);
         }
         const float mass = world.massOf(player);
         const float growth = std::sqrt(mass / PracticeWorld::kStartMass);
@@ -133,8 +135,8 @@ bool PracticeView::inSight(const PracticeWorld& world, const game::s2c_map_sync&
     }
     const PracticeWorld::Settings& settings = world.settings();
     const float r = object.radius();
-    const float dx = PracticeWorld::wrappedDelta(sync.sight_center_x, object.x, settings.width);
-    const float dy = PracticeWorld::wrappedDelta(sync.sight_center_y, object.y, settings.height);
+    const float dx = wrappedDelta(sync.sight_center_x, object.x, settings.width);
+    const float dy = wrappedDelta(sync.sight_center_y, object.y, settings.height);
     return std::fabs(dx) <= sync.sight_w / 2 * kSightMargin + r &&
            std::fabs(dy) <= sync.sight_h / 2 * kSightMargin + r;
 }

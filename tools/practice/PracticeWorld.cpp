@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+#include "tools/WrappedDelta.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -254,16 +256,6 @@ float PracticeWorld::wrapped(float value, float size) {
     // A tiny negative value would round up to `size` itself.
     const float raised = inside + size;
     return raised < size ? raised : 0;
-}
-
-float PracticeWorld::wrappedDelta(float from, float to, float size) {
-    float delta = to - from;
-    if (delta > size / 2) {
-        delta -= size;
-    } else if (delta < -size / 2) {
-        delta += size;
-    }
-    return delta;
 }
 
 float PracticeWorld::uniform(float low, float high) {

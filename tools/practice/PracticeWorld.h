@@ -155,8 +155,6 @@ public:
 
     // A coordinate brought into [0, size).
     static float wrapped(float value, float size);
-    // The shortest signed way from `from` to `to` across edges `size` apart.
-    static float wrappedDelta(float from, float to, float size);
 
 private:
     float uniform(float low, float high);
