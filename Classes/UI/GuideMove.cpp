@@ -7,6 +7,7 @@
 #include "Data/GameConfig.h"
 #include "UI/GaintBallNode.h"
 #include "UI/SkinManager.h"
+#include "UI/StickLook.h"
 #include "Util/ISingleton.h"
 #include "engine/DrawNode.h"
 #include "engine/Touch.h"
@@ -81,25 +82,18 @@ void GuideMove::createBalls() {
 void GuideMove::createGameStick() {
     const engine::Vec2 home = getStickHome();
     _guideStickBase = engine::DrawNode::create();
-    _guideStickBase->drawDot(home, static_cast<float>(stickRadius()), config().stickBaseColor);
+    stick::drawBase(_guideStickBase, home, _guideSize.height);
     addChild(_guideStickBase);
 
     _guideStickHandle = engine::Sprite::create();
-    ISingleton<SkinManager>::instance().loadUISkin(SkinManager::BtnGamestickHandle,
-                                                   _guideStickHandle);
-    const float width = _guideStickHandle->getContentSize().width;
-    if (width > 0) {
-        _guideStickHandle->setScale(
-            static_cast<float>(2 * config().stickKnobRatio * _guideSize.height / width));
-    }
-    _guideStickHandle->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    stick::dressHandle(_guideStickHandle, _guideSize.height);
     _guideStickHandle->setPosition(home);
     addChild(_guideStickHandle);
 }
 
 engine::Vec2 GuideMove::getStickHome() const { return pointAt(kStickHome); }
 
-double GuideMove::stickRadius() const { return config().stickRadiusRatio * _guideSize.height; }
+double GuideMove::stickRadius() const { return stick::radius(_guideSize.height); }
 
 bool GuideMove::onTouchBegan(engine::Touch* touch) {
     if (finishOnTouchAfterTheEnd()) {

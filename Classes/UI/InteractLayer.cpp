@@ -21,6 +21,7 @@
 #include "UI/LabelGameTime.h"
 #include "UI/LabelWeight.h"
 #include "UI/SkinManager.h"
+#include "UI/StickLook.h"
 #include "UI/TopChart.h"
 #include "Util/ISingleton.h"
 #include "engine/AnimationManager.h"
@@ -200,24 +201,16 @@ game::stick_vector InteractLayer::stickVector() const {
     return vector;
 }
 
-double InteractLayer::stickRadius() const { return config().stickRadiusRatio * _screenSize.height; }
+double InteractLayer::stickRadius() const { return stick::radius(_screenSize.height); }
 
 void InteractLayer::drawControls() {
     const float W = _screenSize.width;
     const float H = _screenSize.height;
-    const double R = stickRadius();
     const float h = static_cast<float>(config().controlMarginRatio * H);
     const float m = 3 * h;
 
-    _stickBase->clear();
-    _stickBase->drawDot(engine::Vec2::ZERO, static_cast<float>(R), config().stickBaseColor);
-
-    ISingleton<SkinManager>::instance().loadUISkin(SkinManager::BtnGamestickHandle, _stickHandle);
-    const float handleWidth = _stickHandle->getContentSize().width;
-    if (handleWidth > 0) {
-        _stickHandle->setScale(static_cast<float>(2 * config().stickKnobRatio * H / handleWidth));
-    }
-    _stickHandle->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    stick::drawBase(_stickBase, engine::Vec2::ZERO, H);
+    stick::dressHandle(_stickHandle, H);
 
     const double s = config().splitButtonRatio * H;
     const double e = config().emitButtonRatio * H;

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "Data/DataManager.h"
-#include "Data/GameConfig.h"
 #include "RankView.h"
 #include "UI/BgLayer.h"
 #include "UI/ButtonEmit.h"
@@ -18,6 +17,7 @@
 #include "UI/KnockDownCounter.h"
 #include "UI/LoginScene.h"
 #include "UI/MainLayer.h"
+#include "UI/StickLook.h"
 #include "UI/WorldScene.h"
 #include "engine/ControlButton.h"
 #include "engine/Director.h"
@@ -37,10 +37,7 @@ constexpr float kStartRetrySeconds = 10.0f;
 
 engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
-// Where the battle and the tutorial take their stick's reach from.
-float stickRadius() {
-    return static_cast<float>(GameConfig::instance().stickRadiusRatio * visibleSize().height);
-}
+float stickRadius() { return static_cast<float>(stick::radius(visibleSize().height)); }
 
 // A spot high in the middle of the screen, where no control of the tutorial or the result
 // screen lies.
