@@ -4,25 +4,18 @@
 #include <vector>
 
 #include "support/FrameCacheInspector.h"
-#include "support/SettledGameStatus.h"
 
 void HubFixture::SetUp() {
-    ScreenSwitchFixture::SetUp();
-    hub().stop();
+    HubAtRestFixture::SetUp();
     hub()._serverSelector = nullptr;
-    settleGameStatus(status());
     hub().reset();
     FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
     hub().onAppEnterForeground();
-    hub().setConnectionFactory(connections_.factory());
 }
 
 void HubFixture::TearDown() {
-    hub().stop();
-    hub().setConnectionFactory(nullptr);
     hub()._serverSelector = nullptr;
-    settleGameStatus(status());
-    ScreenSwitchFixture::TearDown();
+    HubAtRestFixture::TearDown();
 }
 
 void HubFixture::receive(const std::function<void(DataManager&)>& message) {

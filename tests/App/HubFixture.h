@@ -1,22 +1,18 @@
-// The screen switcher's fixture with the process's data hub brought to rest: no connection, no
-// game, no selector, in the foreground, and connections made by FakeConnections. The hub is
-// the singleton the screen changes talk to, so tests of the two together use it.
+// The hub at rest and further reset: no selector, no world frame, in the foreground. For tests
+// of the screen changes and the hub together.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "Data/DataManager.h"
-#include "support/FakeConnections.h"
 #include "support/FakeNetworkThread.h"
-#include "support/ScreenSwitchFixture.h"
+#include "support/HubAtRestFixture.h"
 
-class HubFixture : public ScreenSwitchFixture {
+class HubFixture : public HubAtRestFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static DataManager& hub() { return ISingleton<DataManager>::instance(); }
     static GameStatus& status() { return hub()._gameStatus; }
     FakeServerStub& stub() { return *connections_.latest(); }
     // Runs `message` on the network thread, as a connection delivers, and waits for it.
@@ -25,6 +21,5 @@ protected:
     static int tickUntil(const std::function<bool()>& done, float dt = 0.016f, int most = 400);
     std::size_t requestsOf(std::uint32_t type);
 
-    FakeConnections connections_;
     FakeNetworkThread network_;
 };

@@ -5,7 +5,6 @@
 #include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/EngineFixture.h"
-#include "support/SettledGameStatus.h"
 #include "support/WitnessedScreen.h"
 
 namespace {
@@ -16,15 +15,12 @@ constexpr float kAccountDelivery = 0.5f;
 }  // namespace
 
 void LobbyFixture::SetUp() {
-    ScreenSwitchFixture::SetUp();
+    HubAtRestFixture::SetUp();
     useTestView();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("res/skin/default.plist"));
     ASSERT_TRUE(frames->addSpriteFramesWithFile("Common/Common_1.plist"));
     GameConfig::instance().loadConfig();
-    hub().stop();
-    hub().setConnectionFactory(connections_.factory());
-    settleGameStatus(hub()._gameStatus);
     giveOwnAccount(AccountInfo());
     hub()._battleResultManager.reset();
     hub()._battleResultManager.setImprovement(AccountInfo(), AccountInfo());
@@ -33,10 +29,7 @@ void LobbyFixture::SetUp() {
 
 void LobbyFixture::TearDown() {
     AlertPop::instance().clear();
-    hub().stop();
-    hub().setConnectionFactory(nullptr);
-    settleGameStatus(hub()._gameStatus);
-    ScreenSwitchFixture::TearDown();
+    HubAtRestFixture::TearDown();
 }
 
 void LobbyFixture::step(float dt, int frames) { stepTestEngine(dt, frames); }

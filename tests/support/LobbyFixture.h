@@ -1,24 +1,20 @@
 // The lobby screens as a test finds them: the screen switcher's root scene on a fresh director
 // with empty slots and a view of 852 x 640 design points at a fixed height, the sprite frames the
 // screens show (the player skins' atlas and the lobby's own), the shipped configuration tables, the
-// data hub logged out with no game, no result, no toast and an own account of nothing but zeros; a
-// hub that starts makes a FakeServerStub connection.
+// hub at rest with no result, no toast and an own account of nothing but zeros.
 #pragma once
 
 #include <string>
 
 #include "Data/AccountInfo.h"
-#include "Data/DataManager.h"
 #include "engine/Sprite.h"
-#include "support/FakeConnections.h"
-#include "support/ScreenSwitchFixture.h"
+#include "support/HubAtRestFixture.h"
 
-class LobbyFixture : public ScreenSwitchFixture {
+class LobbyFixture : public HubAtRestFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static DataManager& hub() { return ISingleton<DataManager>::instance(); }
     // Where screens under test are put: the screen slot.
     static engine::Node* stage() { return slot(SceneSlot::MAIN); }
     // Steps the director `frames` times by `dt`.
@@ -33,8 +29,6 @@ protected:
     static std::string toastText();
     // Starts the hub on a fake connection, which every manager then sends through.
     FakeServerStub& connect();
-
-    FakeConnections connections_;
 };
 
 // A query that the hub's tick answers once half a second of ticks has passed: it tells whether
