@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
 #include "support/MapSyncBuilder.h"
 
@@ -41,11 +42,6 @@ protected:
     }
 
     static engine::GLView* view() { return engine::Director::getInstance()->getOpenGLView(); }
-    // Down and up at one place, with no move between.
-    static void tap(const engine::Vec2& at) {
-        view()->handleTouchesBegin({{1, at}});
-        view()->handleTouchesEnd({{1, at}});
-    }
     static bool framesUntil(const std::function<bool()>& done, int most = 600) {
         for (int count = 0; count < most && !done(); ++count) {
             frame();
@@ -112,15 +108,15 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
     KnockDownCounter* dialog = layer->getKnockDownCounter();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->getMode(), KnockDownCounter::REBIRTH);
-    tap(kRebirthRow);
+    finger::tap(kRebirthRow);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(requestsOf(type::c2s_new_game), 2u);
     EXPECT_FALSE(status().waiting4rebirth());
 
-    tap(kConfig);
+    finger::tap(kConfig);
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->getMode(), KnockDownCounter::EXIT_PROMPT);
-    tap(kExitRow);
+    finger::tap(kExitRow);
     EXPECT_EQ(stub().requestTypes().back(), type::c2s_end_game);
     EXPECT_TRUE(status().stopped());
     EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);

@@ -1,9 +1,9 @@
 #include "GoodsFixture.h"
 
 #include "Data/AccountInfo.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
+#include "support/WitnessedScreen.h"
 
 void GoodsFixture::SetUp() {
     LobbyFixture::SetUp();
@@ -32,16 +32,9 @@ std::vector<game::c2s_update_account> GoodsFixture::accountSaves() const {
 }
 
 void GoodsFixture::touch(const engine::Vec2& from, const std::vector<engine::Vec2>& path) {
-    constexpr int kFinger = 1;
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    view->handleTouchesBegin({{kFinger, from}});
-    for (const engine::Vec2& point : path) {
-        view->handleTouchesMove({{kFinger, point}});
-    }
-    view->handleTouchesEnd({{kFinger, path.empty() ? from : path.back()}});
+    std::vector<engine::Vec2> whole{from};
+    whole.insert(whole.end(), path.begin(), path.end());
+    finger::drag(whole);
 }
 
-engine::Vec2 GoodsFixture::centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
-}
+engine::Vec2 GoodsFixture::centreOf(const engine::Node* node) { return worldCentre(node); }

@@ -30,6 +30,7 @@
 #include "engine/Touch.h"
 #include "support/EngineFixture.h"
 #include "support/FakeConnections.h"
+#include "support/Finger.h"
 #include "support/FrameCacheInspector.h"
 #include "support/LogCapture.h"
 #include "support/MapSyncBuilder.h"
@@ -95,10 +96,8 @@ protected:
     static void move(int id, const engine::Vec2& to) { view()->handleTouchesMove({{id, to}}); }
     static void end(int id, const engine::Vec2& at) { view()->handleTouchesEnd({{id, at}}); }
     static void cancel(int id, const engine::Vec2& at) { view()->handleTouchesCancel({{id, at}}); }
-    static void tap(const engine::Vec2& at) {
-        begin({{9, at}});
-        end(9, at);
-    }
+    // A finger of its own, so that one held on the stick stays down.
+    static void tap(const engine::Vec2& at) { finger::tap(at, 9); }
 
     FakeServerStub& stub() { return *connections_.latest(); }
     std::vector<game::c2s_player_move> moves() { return stub().recordsOf<game::c2s_player_move>(); }

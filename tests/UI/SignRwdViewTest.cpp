@@ -10,6 +10,7 @@
 #include "UI/SignRwdView.h"
 #include "engine/GLView.h"
 #include "engine/NotificationCenter.h"
+#include "support/Finger.h"
 #include "support/LobbyFixture.h"
 #include "support/ManualClock.h"
 #include "support/TemporaryResourceRoot.h"
@@ -183,15 +184,12 @@ TEST_F(SignRwdViewTest, TheDialogTakesEveryTouchAndTheCloseButtonRemovesIt) {
     SignRwdView* view = SignRwdView::create();
     ASSERT_NE(view, nullptr);
     stage()->addChild(view);
-    engine::GLView* glView = engine::Director::getInstance()->getOpenGLView();
-    glView->handleTouchesBegin({{1, engine::Vec2(5, 5)}});
-    glView->handleTouchesEnd({{1, engine::Vec2(5, 5)}});
+    finger::tap(engine::Vec2(5, 5));
     EXPECT_FALSE(reachedBelow);
 
     view->onCloseClick(nullptr, Control::EventType::TOUCH_UP_INSIDE);
     EXPECT_EQ(view->getParent(), nullptr);
-    glView->handleTouchesBegin({{2, engine::Vec2(5, 5)}});
-    glView->handleTouchesEnd({{2, engine::Vec2(5, 5)}});
+    finger::tap(engine::Vec2(5, 5));
     EXPECT_TRUE(reachedBelow);
 }
 

@@ -5,7 +5,8 @@
 #include "UI/LoadingPop.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/GLView.h"
+#include "support/Finger.h"
+#include "support/WitnessedScreen.h"
 
 void TeamFixture::SetUp() {
     LobbyFixture::SetUp();
@@ -19,14 +20,7 @@ void TeamFixture::TearDown() {
     LobbyFixture::TearDown();
 }
 
-void TeamFixture::tap(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 middle =
-        node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    view->handleTouchesBegin({{1, middle}});
-    view->handleTouchesEnd({{1, middle}});
-}
+void TeamFixture::tap(const engine::Node* node) { finger::tap(worldCentre(node)); }
 
 bool TeamFixture::inputEnabled() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();

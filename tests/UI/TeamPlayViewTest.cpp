@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Utf8.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryResourceRoot.h"
 #include "support/TouchWitness.h"
@@ -257,14 +258,11 @@ TEST_F(TeamPlayViewTest, TheLobbyTakesEveryTouchWhileItIsOnTheStage) {
     int heardBelow = 0;
     engine::Node* witness = addTouchWitness(stage(), [&] { ++heardBelow; });
     stage()->reorderChild(witness, -1);
-    engine::GLView* glView = engine::Director::getInstance()->getOpenGLView();
-    glView->handleTouchesBegin({{1, engine::Vec2(5, 5)}});
-    glView->handleTouchesEnd({{1, engine::Vec2(5, 5)}});
+    finger::tap(engine::Vec2(5, 5));
     EXPECT_EQ(heardBelow, 0);
 
     view->removeFromParent();
-    glView->handleTouchesBegin({{2, engine::Vec2(5, 5)}});
-    glView->handleTouchesEnd({{2, engine::Vec2(5, 5)}});
+    finger::tap(engine::Vec2(5, 5));
     EXPECT_EQ(heardBelow, 1);
 }
 

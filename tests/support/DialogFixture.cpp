@@ -9,6 +9,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/UserDefault.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
 #include "support/TouchWitness.h"
 
@@ -79,13 +80,6 @@ void DialogFixture::tapLobbyBelow() {
     tap(engine::Vec2(5, 5));
 }
 
-void DialogFixture::tap(const engine::Vec2& at) { drag({at}); }
+void DialogFixture::tap(const engine::Vec2& at) { finger::tap(at); }
 
-void DialogFixture::drag(const std::vector<engine::Vec2>& path) {
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    view->handleTouchesBegin({{1, path.front()}});
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        view->handleTouchesMove({{1, path[i]}});
-    }
-    view->handleTouchesEnd({{1, path.back()}});
-}
+void DialogFixture::drag(const std::vector<engine::Vec2>& path) { finger::drag(path); }
