@@ -10,6 +10,7 @@
 #include "Data/CoordinateConverter.h"
 #include "Data/GameConfig.h"
 #include "UI/BallNode.h"
+#include "UI/NodeScaling.h"
 #include "UI/ParticleEffectManager.h"
 #include "UI/PlayerBallNode.h"
 #include "UI/SelfBallNode.h"
@@ -199,10 +200,7 @@ void BallRenderer::drawWeight(const game::map_object& object) {
     if (!BattleSkinFrames::show(skin, look.weight.get())) {
         return;
     }
-    const float width = skin->getContentSize().width;
-    if (width > 0) {
-        skin->setScale(static_cast<float>(2 * radius / width));
-    }
+    scaleToWidth(skin, 2 * radius);
     skin->setAnchorPoint(kCentre);
     skin->setPosition(position);
     skin->setVisible(true);

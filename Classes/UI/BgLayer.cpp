@@ -7,6 +7,7 @@
 #include "UI/AccountPortrait.h"
 #include "UI/LayoutBinding.h"
 #include "UI/MainLayer.h"
+#include "UI/NodeScaling.h"
 #include "UI/PlayerStanding.h"
 #include "UI/SettingView.h"
 #include "UI/ShopView.h"
