@@ -116,9 +116,7 @@ void BgLayer::replaceTagged(engine::Node* dialog, int tag) {
     if (!m_tipsNode) {
         return;
     }
-    if (m_tipsNode->getChildByTag(tag)) {
-        m_tipsNode->removeChildByTag(tag);
-    }
+    m_tipsNode->removeChildByTag(tag);
     if (dialog) {
         m_tipsNode->addChild(dialog, 0, tag);
     }
