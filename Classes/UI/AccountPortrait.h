@@ -4,16 +4,9 @@
 #include <string>
 
 namespace engine {
-class Node;
 class Sprite;
 }  // namespace engine
 
 // Shows the portrait frame `face`, or the default portrait when it is empty. False, the sprite
 // unchanged, for a missing sprite or a frame the cache lacks.
 bool showAccountPortrait(engine::Sprite* sprite, const std::string& face);
-
-// Scales `node` so that it is drawn `width` wide; nothing for a missing node or one without
-// width, which no scale could widen.
-void scaleToWidth(engine::Node* node, float width);
-// The same for the drawn height.
-void scaleToHeight(engine::Node* node, float height);

@@ -10,6 +10,7 @@
 #include "UI/AccountPortrait.h"
 #include "UI/AlertPop.h"
 #include "UI/LayoutBinding.h"
+#include "UI/NodeScaling.h"
 #include "engine/UserDefault.h"
 
 namespace {

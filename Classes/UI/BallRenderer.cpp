@@ -10,6 +10,7 @@
 #include "Data/CoordinateConverter.h"
 #include "Data/GameConfig.h"
 #include "UI/BallNode.h"
+#include "UI/NodeScaling.h"
 #include "UI/ParticleEffectManager.h"
 #include "UI/PlayerBallNode.h"
 #include "UI/SelfBallNode.h"
@@ -199,10 +200,7 @@ void BallRenderer::drawWeight(const game::map_object& object) {
     if (!BattleSkinFrames::show(skin, look.weight.get())) {
         return;
     }
-    const float width = skin->getContentSize().width;
-    if (width > 0) {
-        skin->setScale(static_cast<float>(2 * radius / width));
-    }
+    scaleToWidth(skin, 2 * radius);
     skin->setAnchorPoint(kCentre);
     skin->setPosition(position);
     skin->setVisible(true);
@@ -221,15 +219,16 @@ void BallRenderer::drawPlayer(const game::map_object& object) {
         }
         return;
     }
+    const PlayerLookCache::Look& look = _looks.look(object.player_id);
     const BallSpeedItem& speed = renderSpeed(object.id);
     const bool own = object.player_id == _selfId;
     if (object.r < _giantMinRadius) {
         if (own) {
             if (SelfBallNode* node = _selfPool.take()) {
-                drawSelf(object, node, speed, position, radius);
+                drawSelf(object, look, node, speed, position, radius);
             }
         } else if (PlayerBallNode* node = _playerPool.take()) {
-            drawOther(object, node, position, radius);
+            drawOther(object, look, node, position, radius);
         }
         return;
     }
@@ -240,12 +239,11 @@ void BallRenderer::drawPlayer(const game::map_object& object) {
     if (own) {
         // Asked once more, so the own big balls' shown direction eases twice per pass.
         const BallSpeedItem& ownSpeed = renderSpeed(object.id);
-        drawPlayerBall(object, node, true, position, radius);
+        drawPlayerBall(object, look, node, true, position, radius);
         drawIndicator(node->directionNode(), ownSpeed, position, radius, object.color);
     } else {
-        drawOther(object, node, position, radius);
+        drawOther(object, look, node, position, radius);
     }
-    const PlayerLookCache::Look& look = _looks.look(object.player_id);
     drawTrail(*node, speed, position, radius, look.trail);
     drawHalos(*node, speed, position, radius, look.halo);
 }
@@ -275,10 +273,10 @@ void BallRenderer::drawGhost(PlayerBallNode* node, const engine::Vec2& position,
     showScaled(node->skinSprite(), _frames.ghost(), 2 * radius, position);
 }
 
-void BallRenderer::drawPlayerBall(const game::map_object& object, PlayerBallNode* node, bool own,
-                                  const engine::Vec2& position, double radius) {
+void BallRenderer::drawPlayerBall(const game::map_object& object, const PlayerLookCache::Look& look,
+                                  PlayerBallNode* node, bool own, const engine::Vec2& position,
+                                  double radius) {
     raise(node);
-    const PlayerLookCache::Look& look = _looks.look(object.player_id);
     engine::SpriteFrame* frame = look.skinned ? look.skin.get() : _frames.color(object.color);
     // A missing picture still shows the name; a picture without width shows nothing.
     if (showScaled(node->skinSprite(), frame, 2 * radius, position) == Shown::Tiny ||
@@ -298,15 +296,15 @@ void BallRenderer::drawPlayerBall(const game::map_object& object, PlayerBallNode
                           : position);
 }
 
-void BallRenderer::drawOther(const game::map_object& object, PlayerBallNode* node,
-                             const engine::Vec2& position, double radius) {
-    drawPlayerBall(object, node, false, position, radius);
+void BallRenderer::drawOther(const game::map_object& object, const PlayerLookCache::Look& look,
+                             PlayerBallNode* node, const engine::Vec2& position, double radius) {
+    drawPlayerBall(object, look, node, false, position, radius);
 }
 
-void BallRenderer::drawSelf(const game::map_object& object, SelfBallNode* node,
-                            const BallSpeedItem& speed, const engine::Vec2& position,
-                            double radius) {
-    drawPlayerBall(object, node, true, position, radius);
+void BallRenderer::drawSelf(const game::map_object& object, const PlayerLookCache::Look& look,
+                            SelfBallNode* node, const BallSpeedItem& speed,
+                            const engine::Vec2& position, double radius) {
+    drawPlayerBall(object, look, node, true, position, radius);
     drawIndicator(node->directionNode(), speed, position, radius, object.color);
 }
 

@@ -101,12 +101,15 @@ private:
     void drawVirus(const game::map_object& object);
     void drawWeight(const game::map_object& object);
     void drawGhost(PlayerBallNode* node, const engine::Vec2& position, double radius);
-    void drawPlayerBall(const game::map_object& object, PlayerBallNode* node, bool own,
-                        const engine::Vec2& position, double radius);
-    void drawOther(const game::map_object& object, PlayerBallNode* node,
-                   const engine::Vec2& position, double radius);
-    void drawSelf(const game::map_object& object, SelfBallNode* node, const BallSpeedItem& speed,
-                  const engine::Vec2& position, double radius);
+    // `look` is the ball's player's, fetched once per ball.
+    void drawPlayerBall(const game::map_object& object, const PlayerLookCache::Look& look,
+                        PlayerBallNode* node, bool own, const engine::Vec2& position,
+                        double radius);
+    void drawOther(const game::map_object& object, const PlayerLookCache::Look& look,
+                   PlayerBallNode* node, const engine::Vec2& position, double radius);
+    void drawSelf(const game::map_object& object, const PlayerLookCache::Look& look,
+                  SelfBallNode* node, const BallSpeedItem& speed, const engine::Vec2& position,
+                  double radius);
     static void drawTrail(GaintBallNode& node, const BallSpeedItem& speed,
                           const engine::Vec2& position, double radius,
                           const ParticleTrailItem* trail);

@@ -7,6 +7,7 @@
 #include "UI/AccountPortrait.h"
 #include "UI/LayoutBinding.h"
 #include "UI/MainLayer.h"
+#include "UI/NodeScaling.h"
 #include "UI/PlayerStanding.h"
 #include "UI/SettingView.h"
 #include "UI/ShopView.h"
@@ -115,9 +116,7 @@ void BgLayer::replaceTagged(engine::Node* dialog, int tag) {
     if (!m_tipsNode) {
         return;
     }
-    if (m_tipsNode->getChildByTag(tag)) {
-        m_tipsNode->removeChildByTag(tag);
-    }
+    m_tipsNode->removeChildByTag(tag);
     if (dialog) {
         m_tipsNode->addChild(dialog, 0, tag);
     }

@@ -4,6 +4,7 @@
 #include "UI/AccountPortrait.h"
 #include "UI/BallRenderer.h"
 #include "UI/GaintBallNode.h"
+#include "UI/NodeScaling.h"
 #include "UI/SkinManager.h"
 #include "Util/ISingleton.h"
 #include "engine/Sprite.h"

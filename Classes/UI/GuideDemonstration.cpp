@@ -5,6 +5,7 @@
 
 #include "Data/GameConfig.h"
 #include "UI/GaintBallNode.h"
+#include "UI/NodeScaling.h"
 #include "UI/SkinManager.h"
 #include "Util/ISingleton.h"
 #include "engine/DrawNode.h"
@@ -61,11 +62,7 @@ void GuideDemonstration::swallow(engine::Node* food, const engine::Vec2& place, 
     }
     food->setVisible(false);
     _radius = std::sqrt(_radius * _radius + foodRadius * foodRadius);
-    GaintBallNode* ball = movingBall();
-    const float width = ball->skinSprite()->getContentSize().width;
-    if (width > 0) {
-        ball->skinSprite()->setScale(static_cast<float>(2 * _radius / width));
-    }
+    scaleToWidth(movingBall()->skinSprite(), 2 * _radius);
 }
 
 bool GuideDemonstration::finishOnTouchAfterTheEnd() {

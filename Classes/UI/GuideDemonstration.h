@@ -16,6 +16,11 @@ public:
     // Radii of the balls at the start, in points.
     static constexpr double kBallRadius = 60;
     static constexpr double kTargetRadius = 36;
+    // Player skins of the ball that rolls and of the target.
+    static constexpr unsigned kBallSkin = 13;
+    static constexpr unsigned kTargetSkin = 2;
+    // The picture behind both demonstrations.
+    static constexpr const char* kPicture = "res/guide/guide.png";
 
     // The side of the bubble its tail points out of.
     enum class Tail { LEFT, RIGHT };

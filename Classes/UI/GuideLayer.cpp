@@ -4,6 +4,7 @@
 
 #include "Data/GameConfig.h"
 #include "Data/LocaleManager.h"
+#include "UI/HudText.h"
 #include "UI/ScreenTouchListener.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -44,14 +45,8 @@ void GuideLayer::createBackground(const char* picture) {
 engine::Label* GuideLayer::createCommentLabel(const char* key, float width,
                                               const engine::Vec2& centre) {
     const GameConfig& config = GameConfig::instance();
-    engine::Label* label = engine::Label::createWithTTF(
-        lang(key), config.defaultFontPath, config.guideFontSize, engine::Size(width, 0),
-        engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
-    label->setTextColor(engine::Color4B(config.guideTextColor));
-    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->setPosition(centre);
-    addChild(label);
-    return label;
+    return hud::addLabel(this, lang(key), config.guideFontSize, config.guideTextColor, centre,
+                         hud::kMiddle, engine::TextHAlignment::CENTER, engine::Size(width, 0));
 }
 
 void GuideLayer::onEnter() {

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char* const kPicture = "res/guide/guide.png";
 constexpr double kSpeed = 150;
 constexpr double kEndLine = 0.15;
 
@@ -30,9 +29,7 @@ const Snack kSnacks[] = {
 };
 
 const engine::Vec2 kPlayerBallPosition(0.75f, 0.6f);
-constexpr unsigned kPlayerSkin = 13;
 const engine::Vec2 kTargetBallPosition(0.25f, 0.6f);
-constexpr unsigned kTargetSkin = 2;
 const engine::Vec2 kStickHome(0.5f, 0.15f);
 const engine::Vec2 kCommentCentre(0.8f, 0.15f);
 
@@ -76,7 +73,7 @@ void GuideMove::createSnacks() {
 
 void GuideMove::createBalls() {
     _targetBall = createBall(kTargetSkin, kTargetRadius, kTargetBallPosition);
-    _playerBall = createBall(kPlayerSkin, kBallRadius, kPlayerBallPosition);
+    _playerBall = createBall(kBallSkin, kBallRadius, kPlayerBallPosition);
 }
 
 void GuideMove::createGameStick() {

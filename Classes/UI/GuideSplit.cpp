@@ -10,14 +10,11 @@
 
 namespace {
 
-const char* const kPicture = "res/guide/guide.png";
 constexpr double kSpeed = 550;
 constexpr double kEndLine = 0.3;
 
 const engine::Vec2 kBallPosition(0.6f, 0.6f);
-constexpr unsigned kBallSkin = 13;
 const engine::Vec2 kTargetBallPosition(0.4f, 0.6f);
-constexpr unsigned kTargetSkin = 2;
 const engine::Vec2 kCommentCentre(0.65f, 0.15f);
 
 }  // namespace

@@ -13,13 +13,15 @@ namespace hud {
 inline const engine::Vec2 kMiddle{0.5f, 0.5f};
 inline const engine::Vec2 kMiddleLeft{0.0f, 0.5f};
 
-// Added to `parent`; null when the engine cannot make the label.
+// Added to `parent`; null when the engine cannot make the label. `dimensions` box the text as
+// the engine's label takes them (the default: none, the label fits its text).
 inline engine::Label* addLabel(engine::Node* parent, const std::string& text, float fontSize,
                                const engine::Color4F& color, const engine::Vec2& position,
                                const engine::Vec2& anchor = kMiddle,
-                               engine::TextHAlignment alignment = engine::TextHAlignment::LEFT) {
+                               engine::TextHAlignment alignment = engine::TextHAlignment::LEFT,
+                               const engine::Size& dimensions = engine::Size::ZERO) {
     engine::Label* label = engine::Label::createWithTTF(
-        text, GameConfig::instance().defaultFontPath, fontSize, engine::Size::ZERO, alignment);
+        text, GameConfig::instance().defaultFontPath, fontSize, dimensions, alignment);
     if (!label) {
         return nullptr;
     }

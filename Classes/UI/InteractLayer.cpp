@@ -229,8 +229,8 @@ void InteractLayer::drawControls() {
     _topChart->setSize(chart);
     _topChart->setPosition(W - h - chart.width, H - h - chart.height);
     // Centres the rebirth box, the dialog's size after creation.
-    const engine::Size dialog = config().knockDownSizeTwoRows;
-    _knockDownCounter->setPosition(W / 2 - dialog.width / 2 * H, H / 2 - dialog.height / 2 * H);
+    const engine::Size dialog = hud::scaled(config().knockDownSizeTwoRows, H);
+    _knockDownCounter->setPosition(W / 2 - dialog.width / 2, H / 2 - dialog.height / 2);
     // The configuration button's offsets are named after the voice button they once placed.
     _buttonConfig->setPosition(W - config().voiceButtonRightRatio * H,
                                H - config().voiceButtonTopRatio * H);

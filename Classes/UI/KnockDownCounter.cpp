@@ -26,6 +26,14 @@ engine::Vec2 along(const engine::Rect& rect, float across) {
     return {rect.getMinX() + across * rect.size.width, rect.getMidY()};
 }
 
+// The rebirth dialog has two rows, the exit prompt one; `height` is the visible height.
+engine::Size boxSizeFor(KnockDownCounter::Mode mode, float height) {
+    const GameConfig& config = GameConfig::instance();
+    return hud::scaled(mode == KnockDownCounter::REBIRTH ? config.knockDownSizeTwoRows
+                                                         : config.knockDownSizeOneRow,
+                       height);
+}
+
 }  // namespace
 
 KnockDownCounter* KnockDownCounter::create(const GameStatus& status) {
@@ -42,10 +50,7 @@ bool KnockDownCounter::init() {
     if (!DrawNode::init()) {
         return false;
     }
-    const GameConfig& config = GameConfig::instance();
-    _boxSize = hud::scaled(
-        _dialogMode == REBIRTH ? config.knockDownSizeTwoRows : config.knockDownSizeOneRow,
-        hud::visibleHeight());
+    _boxSize = boxSizeFor(_dialogMode, hud::visibleHeight());
     if (!createTexts()) {
         return false;
     }
@@ -75,15 +80,14 @@ bool KnockDownCounter::createTexts() {
 void KnockDownCounter::updateLayout() {
     const GameConfig& config = GameConfig::instance();
     const float height = hud::visibleHeight();
+    _boxSize = boxSizeFor(_dialogMode, height);
     if (_dialogMode == REBIRTH) {
-        _boxSize = hud::scaled(config.knockDownSizeTwoRows, height);
         const float w = _boxSize.width;
         const float gap = static_cast<float>(config.knockDownMarginRatio * height);
         const float row = (_boxSize.height - 3 * gap) / 2;
         _backRect = engine::Rect(0, 2 * gap + row, w, row);
         _rebirthRect = engine::Rect(0, gap, w, row);
     } else {
-        _boxSize = hud::scaled(config.knockDownSizeOneRow, height);
         _backRect = engine::Rect(engine::Vec2::ZERO, _boxSize);
         _rebirthRect = engine::Rect::ZERO;
     }

@@ -15,22 +15,18 @@
 template <class T>
 class NodePool {
 public:
-    // Null when the engine cannot make a node.
-    using Factory = T* (*)();
-
-    explicit NodePool(Factory factory = &T::create) : _factory(factory) {}
+    NodePool() = default;
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
 
     // The drawing node new nodes are added to; the nodes made so far stay where they are.
     void setParent(engine::Node* parent) { _parent = parent; }
-    engine::Node* parent() const { return _parent; }
 
     // The next node of this pass: a new one (added to the parent at the default z) when every
     // node made is taken. Null only when a new node cannot be made.
     T* take() {
         if (_used == _nodes.size()) {
-            T* node = _factory();
+            T* node = T::create();
             if (!node) {
                 return nullptr;
             }
@@ -63,7 +59,6 @@ public:
     std::function<void(T*)> onCreate;
 
 private:
-    Factory _factory;
     std::vector<CCSafeObject<T>> _nodes;
     std::size_t _used = 0;
     engine::Node* _parent = nullptr;

@@ -43,8 +43,6 @@ public:
     // The reference lasts until the next call.
     const Look& look(std::uint32_t playerId);
 
-    std::size_t size() const { return _looks.size(); }
-
 private:
     // Beyond this many players the table starts over, so ids that a battle names only once
     // cannot make it grow without end.

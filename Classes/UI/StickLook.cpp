@@ -1,6 +1,7 @@
 #include "UI/StickLook.h"
 
 #include "Data/GameConfig.h"
+#include "UI/NodeScaling.h"
 #include "UI/SkinManager.h"
 
 namespace stick {
@@ -15,11 +16,7 @@ void drawBase(engine::DrawNode* base, const engine::Vec2& centre, float screenHe
 
 void dressHandle(engine::Sprite* handle, float screenHeight) {
     ISingleton<SkinManager>::instance().loadUISkin(SkinManager::BtnGamestickHandle, handle);
-    const float width = handle->getContentSize().width;
-    if (width > 0) {
-        handle->setScale(
-            static_cast<float>(2 * GameConfig::instance().stickKnobRatio * screenHeight / width));
-    }
+    scaleToWidth(handle, 2 * GameConfig::instance().stickKnobRatio * screenHeight);
     handle->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
 }
 

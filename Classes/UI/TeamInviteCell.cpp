@@ -8,6 +8,7 @@
 #include "UI/BaseCCBLayer.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
+#include "UI/NodeScaling.h"
 #include "UI/TeamInviteView.h"
 #include "engine/Log.h"
 

@@ -9,6 +9,7 @@
 #include "UI/BaseCCBLayer.h"
 #include "UI/LayoutBinding.h"
 #include "UI/NicknameBox.h"
+#include "UI/NodeScaling.h"
 #include "UI/TeamPlayView.h"
 #include "engine/SpriteFrameCache.h"
 

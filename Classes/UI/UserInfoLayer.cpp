@@ -9,6 +9,7 @@
 #include "UI/ControlUtil.h"
 #include "UI/DialogTabs.h"
 #include "UI/LayoutBinding.h"
+#include "UI/NodeScaling.h"
 #include "UI/PlayerStanding.h"
 #include "UI/UserHeadView.h"
 #include "UI/UserSkinEffectView.h"

@@ -185,7 +185,6 @@ TEST_F(HeadUpDisplay, ChartShowsTheTopTenUntilTheFirstGapThenTheOwnPlace) {
     };
     for (const ChartCase& test : cases) {
         SCOPED_TRACE(test.name);
-        team_ = test.team;
         TopChart* top = chart(test.team);
         top->setData(test.self, chartOf(test.places));
         top->fill();

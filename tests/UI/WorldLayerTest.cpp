@@ -33,6 +33,9 @@ constexpr float kFrame = 1.0f / 60;
 const engine::Size kVisible(852, 640);
 const engine::Size kWorld(6000, 4000);
 
+// The default view and nothing in it.
+Sync emptyWorld(std::uint64_t time) { return Sync(time); }
+
 // A battle view over a snapshot cache, game status and players of the test's own; the hub's
 // tick is a spy that also plays the cache's clock, as the hub's does.
 class WorldLayerTest : public EngineFixture {
@@ -72,9 +75,11 @@ protected:
     }
 
     // The same world twice, 100 ms apart: the clock then shows exactly these objects.
-    void queueWorld(const Sync& world, const Sync& later) {
-        cache_.onFrameData(world, false);
-        cache_.onFrameData(later, false);
+    // `worldAt` builds the world's sync at a time.
+    template <class WorldAt>
+    void queueWorld(const WorldAt& worldAt) {
+        cache_.onFrameData(worldAt(1000), false);
+        cache_.onFrameData(worldAt(1100), false);
     }
 
     void startBattle() { status_.prepareBattle(1.0f); }
@@ -125,7 +130,7 @@ TEST_F(WorldLayerTest, ARenderEntityWithoutAParentAsserts) {
 
 TEST_F(WorldLayerTest, TheBorderAndBackgroundStartAtTheWorldOriginOnScreen) {
     // The camera at the world's lower-left corner: the origin at the screen's centre.
-    queueWorld(Sync(1000).view(0, 0, 852, 640), Sync(1100).view(0, 0, 852, 640));
+    queueWorld([](std::uint64_t time) { return Sync(time).view(0, 0, 852, 640); });
     startBattle();
     WorldScene* scene = openScene();
     step(kFrame);
@@ -157,7 +162,7 @@ TEST_F(WorldLayerTest, TheBorderAndBackgroundStartAtTheWorldOriginOnScreen) {
 
 TEST_F(WorldLayerTest, TheBackgroundFollowsTheCameraAndTheScaleOfEveryFrame) {
     // 426 pixels across 213 world units: two pixels per unit.
-    queueWorld(Sync(1000).view(1000, 700, 426, 320), Sync(1100).view(1000, 700, 426, 320));
+    queueWorld([](std::uint64_t time) { return Sync(time).view(1000, 700, 426, 320); });
     startBattle();
     WorldScene* scene = openScene();
     step(kFrame);
@@ -170,7 +175,7 @@ TEST_F(WorldLayerTest, TheBackgroundFollowsTheCameraAndTheScaleOfEveryFrame) {
 }
 
 TEST_F(WorldLayerTest, AnEmptyFrameStillDrawsTheBorderAndTheBackground) {
-    queueWorld(Sync(1000), Sync(1100));
+    queueWorld(emptyWorld);
     startBattle();
     WorldScene* scene = openScene();
     step(kFrame, 3);
@@ -182,7 +187,7 @@ TEST_F(WorldLayerTest, AnEmptyFrameStillDrawsTheBorderAndTheBackground) {
 }
 
 TEST_F(WorldLayerTest, ASecondBattleViewAdoptsTheSameBackground) {
-    queueWorld(Sync(1000), Sync(1100));
+    queueWorld(emptyWorld);
     startBattle();
     WorldScene* first = openScene();
     step(kFrame);
@@ -198,17 +203,13 @@ TEST_F(WorldLayerTest, ASecondBattleViewAdoptsTheSameBackground) {
 }
 
 TEST_F(WorldLayerTest, SmallerBallsLieUnderLargerOnesWhateverTheirKind) {
-    Sync world(1000);
-    world.add(1, Sync::kVirus, 200, 200, 30)
-        .add(2, Sync::kBall, 210, 200, 10, 9)
-        .add(3, Sync::kWeight, 220, 200, 20, 9)
-        .add(4, Sync::kBall, 230, 200, 15, kSelf);
-    Sync later(1100);
-    later.add(1, Sync::kVirus, 200, 200, 30)
-        .add(2, Sync::kBall, 210, 200, 10, 9)
-        .add(3, Sync::kWeight, 220, 200, 20, 9)
-        .add(4, Sync::kBall, 230, 200, 15, kSelf);
-    queueWorld(world, later);
+    queueWorld([](std::uint64_t time) {
+        return Sync(time)
+            .add(1, Sync::kVirus, 200, 200, 30)
+            .add(2, Sync::kBall, 210, 200, 10, 9)
+            .add(3, Sync::kWeight, 220, 200, 20, 9)
+            .add(4, Sync::kBall, 230, 200, 15, kSelf);
+    });
     startBattle();
     WorldScene* scene = openScene();
     step(kFrame);
@@ -224,15 +225,12 @@ TEST_F(WorldLayerTest, SmallerBallsLieUnderLargerOnesWhateverTheirKind) {
 }
 
 TEST_F(WorldLayerTest, PelletsLieInPoolOrderUnderEveryBall) {
-    Sync world(1000);
-    world.add(5, Sync::kSnack, 100, 100, 3)
-        .add(6, Sync::kSnack, 120, 100, 3)
-        .add(1, Sync::kBall, 110, 100, 5, 9);
-    Sync later(1100);
-    later.add(5, Sync::kSnack, 100, 100, 3)
-        .add(6, Sync::kSnack, 120, 100, 3)
-        .add(1, Sync::kBall, 110, 100, 5, 9);
-    queueWorld(world, later);
+    queueWorld([](std::uint64_t time) {
+        return Sync(time)
+            .add(5, Sync::kSnack, 100, 100, 3)
+            .add(6, Sync::kSnack, 120, 100, 3)
+            .add(1, Sync::kBall, 110, 100, 5, 9);
+    });
     startBattle();
     WorldScene* scene = openScene();
     step(kFrame);
@@ -252,8 +250,7 @@ TEST_F(WorldLayerTest, PelletsLieInPoolOrderUnderEveryBall) {
 }
 
 TEST_F(WorldLayerTest, OutOfBattleTheHubTicksAndTheLastPictureStays) {
-    queueWorld(Sync(1000).add(1, Sync::kVirus, 500, 500, 30),
-               Sync(1100).add(1, Sync::kVirus, 500, 500, 30));
+    queueWorld([](std::uint64_t time) { return Sync(time).add(1, Sync::kVirus, 500, 500, 30); });
     startBattle();
     WorldScene* scene = openScene();
     step(kFrame);
@@ -298,7 +295,7 @@ TEST_F(WorldLayerTest, TeammatesInViewGetNoMarkAndOthersOneAtTheEdge) {
     const auto withTeammates = [](std::uint64_t time) {
         return Sync(time).view(426, 320, 852, 640).teammate(1, 2).teammate(-2000, 320);
     };
-    queueWorld(withTeammates(1000), withTeammates(1100));
+    queueWorld(withTeammates);
     startBattle();
     WorldScene* scene = openScene();
     step(kFrame);
