@@ -19,11 +19,12 @@ const engine::Vec2 kCellPositions[SignRwdView::kDays] = {
 
 AccountDataManager& account() { return DataManager::instance()._accountDataManager; }
 
-// The account keeps counting claims past the first week and grants day (claims mod 7) + 1, so
-// the cells follow that day rather than the whole count.
+// The account keeps counting claims past the first week; the count-th claim grants the day that
+// follows count - 1 earlier claims, and the cells follow that day rather than the whole count.
 int dayOfWeek(int count) {
-    constexpr int week = static_cast<int>(SignRwdView::kDays);
-    return count <= 0 ? count : (count - 1) % week + 1;
+    return count <= 0 ? count
+                      : static_cast<int>(
+                            AccountDataManager::signInRewardDay(static_cast<unsigned>(count - 1)));
 }
 
 }  // namespace
