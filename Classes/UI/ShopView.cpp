@@ -7,6 +7,7 @@
 
 #include "Data/DataManager.h"
 #include "Data/GameConfig.h"
+#include "Data/InventoryManager.h"
 #include "Data/LocaleManager.h"
 #include "GameManager.h"
 #include "UI/ControlUtil.h"
@@ -30,11 +31,6 @@ constexpr float kArrowOpen = 180.0f;
 constexpr int kDotSpacing = 30;
 
 AccountDataManager& account() { return ISingleton<DataManager>::instance()._accountDataManager; }
-
-bool owns(const std::vector<game::property_item>& owned, const std::string& id) {
-    return std::any_of(owned.begin(), owned.end(),
-                       [&](const game::property_item& item) { return item.id == id; });
-}
 
 void showNumber(const CCSafeObject<engine::Label>& label, std::uint64_t value) {
     char text[64];
@@ -306,7 +302,7 @@ void ShopView::updateGoods(int kind, bool all) {
         _goods.clear();
         for (const auto& entry : _catalogue) {
             const MallItem& item = entry.second;
-            if (static_cast<int>(item.kind) == kind && (all || owns(owned.list, item.id))) {
+            if (static_cast<int>(item.kind) == kind && (all || isOwnedIn(owned, item.id))) {
                 _goods.push_back(item);
             }
         }
