@@ -12,6 +12,7 @@
 #include "GameManager.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
+#include "UI/ListTable.h"
 #include "UI/LoginScene.h"
 #include "UI/ShopGoodsNewCell.h"
 #include "UI/ShopGoodsView.h"
@@ -335,20 +336,14 @@ void ShopView::showNoGoods() {
 }
 
 void ShopView::showPageTable() {
-    if (!m_listNode) {
-        return;
-    }
-    engine::TableView* table = engine::TableView::create(this, m_listNode->getContentSize());
-    if (!table) {
-        return;
-    }
-    _pageTable = table;
-    table->setDirection(engine::ScrollView::Direction::HORIZONTAL);
-    table->setBounceable(false);
-    table->setTouchEnabled(false);
-    m_listNode->removeAllChildren();
-    m_listNode->addChild(table);
-    table->reloadData();
+    // The old page table leaves only once its successor exists.
+    fillWithTable(m_listNode.get(), this, engine::ScrollView::Direction::HORIZONTAL,
+                  [this](engine::TableView& table) {
+                      _pageTable = &table;
+                      table.setBounceable(false);
+                      table.setTouchEnabled(false);
+                      m_listNode->removeAllChildren();
+                  });
 }
 
 void ShopView::updateGoodsWhenNotify(engine::Ref*) { updateGoods(_kind, _filterAll); }
