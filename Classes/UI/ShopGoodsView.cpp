@@ -55,13 +55,14 @@ void ShopGoodsView::showPreview(const MallItem& goods) {
         return;
     }
     _preview = makeGoodsPreview(goods, _settings.preview);
+    _previewCycles = _preview && ISingleton<ParticleEffectManager>::instance().isVarible(goods.id);
     if (_preview) {
         m_skinEffect->addChild(_preview);
     }
 }
 
 void ShopGoodsView::update(float) {
-    if (_preview && ISingleton<ParticleEffectManager>::instance().isVarible(_goods.id)) {
+    if (_previewCycles) {
         BallRenderer::updateBallVaryColor(_preview);
     }
 }
