@@ -53,7 +53,7 @@ bool SignRwdView::init() {
 
 void SignRwdView::onEnter() {
     // Claims every touch, so nothing below the dialog hears one.
-    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+    _touchListener.start(this, true, ScreenTouchListener::claimAll);
     BaseCCBLayer::onEnter();
 }
 
@@ -79,10 +79,7 @@ void SignRwdView::initList() {
     }
 }
 
-void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
     const bool signedBefore = account().isTodaySigned();

@@ -169,15 +169,10 @@ void TeamInviteView::onInviteClick(engine::Ref*, engine::Control::EventType) {
     for (const std::uint64_t uid : _tickedPlayers) {
         teams.teamInvite(uid);
     }
-    close();
+    closeLayer();
 }
 
-void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { close(); }
-
-void TeamInviteView::close() {
-    onCloseLayer();
-    removeFromParent();
-}
+void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 bool TeamInviteView::onTouchBegan(engine::Touch*) { return true; }
 

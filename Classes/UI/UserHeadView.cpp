@@ -161,7 +161,7 @@ bool UserHeadView::init() {
 
 void UserHeadView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+    _touchListener.start(this, true, ScreenTouchListener::claimAll);
 }
 
 void UserHeadView::onExit() {
@@ -169,10 +169,7 @@ void UserHeadView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 engine::Control::Handler UserHeadView::onResolveControlSelector(engine::Ref* target,
                                                                 const std::string& selectorName) {

@@ -82,9 +82,8 @@ void UserInfoView::onEnter() {
     BaseCCBLayer::onEnter();
     engine::NotificationCenter::getInstance()->addObserver(
         this, "changeHead", [this](engine::Ref* object) { changeHead(object); });
-    _touchListener.start(
-        this, false, [](engine::Touch*) { return true; },
-        [this](engine::Touch* touch) { onTouchEnded(touch); });
+    _touchListener.start(this, false, ScreenTouchListener::claimAll,
+                         [this](engine::Touch* touch) { onTouchEnded(touch); });
 }
 
 void UserInfoView::onExit() {
@@ -336,7 +335,7 @@ bool UserBGView::init(int tab) {
 
 void UserBGView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+    _touchListener.start(this, true, ScreenTouchListener::claimAll);
 }
 
 void UserBGView::onExit() {
@@ -344,10 +343,7 @@ void UserBGView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 void UserBGView::onInfoClick(engine::Ref*, engine::Control::EventType) {
     showTabPage(m_InfoBtn.get(), {m_careerBtn.get(), m_skinEffectBtn.get()}, m_showNode.get(),
