@@ -6,6 +6,7 @@
 #include "UI/GaintBallNode.h"
 #include "UI/SkinManager.h"
 #include "Util/ISingleton.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -72,4 +73,27 @@ GaintBallNode* makeGoodsPreview(const MallItem& goods, const GoodsPreviewLook& l
     }
     preview->setVisible(true);
     return preview;
+}
+
+const char* goodsKindTitleKey(int kind) {
+    switch (kind) {
+        case GoodsHalo:
+            return "halo";
+        case GoodsTrail:
+            return "ghost";
+        case GoodsSpore:
+            return "spore";
+        default:
+            return "skin_setting";
+    }
+}
+
+engine::Label* makeBlackLabel(const std::string& text, float fontSize) {
+    engine::Label* label = engine::Label::createWithSystemFont(
+        text, "", fontSize, engine::Size::ZERO, engine::TextHAlignment::CENTER,
+        engine::TextVAlignment::CENTER);
+    if (label) {
+        label->setTextColor(engine::Color4B::BLACK);
+    }
+    return label;
 }

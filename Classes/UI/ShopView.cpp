@@ -11,6 +11,7 @@
 #include "Data/LocaleManager.h"
 #include "GameManager.h"
 #include "UI/ControlUtil.h"
+#include "UI/GoodsPreview.h"
 #include "UI/LayoutBinding.h"
 #include "UI/ListTable.h"
 #include "UI/LoginScene.h"
@@ -84,12 +85,12 @@ bool ShopView::init() {
     showTabButtons(GoodsSkin);
     updateGoods(GoodsSkin, true);
     setMemberText(m_typeText, lang("all"));
-    setMemberTitle(m_skinBtn, lang("skin_setting"));
+    setMemberTitle(m_skinBtn, lang(goodsKindTitleKey(GoodsSkin)));
     setMemberTitle(m_allBtn, lang("all"));
     setMemberTitle(m_haveBtn, lang("own"));
-    setMemberTitle(m_haloBtn, lang("halo"));
-    setMemberTitle(m_sporeBtn, lang("spore"));
-    setMemberTitle(m_ghostBtn, lang("ghost"));
+    setMemberTitle(m_haloBtn, lang(goodsKindTitleKey(GoodsHalo)));
+    setMemberTitle(m_sporeBtn, lang(goodsKindTitleKey(GoodsSpore)));
+    setMemberTitle(m_ghostBtn, lang(goodsKindTitleKey(GoodsTrail)));
     setMemberVisible(m_open, false);
     updateMoney(nullptr);
     return true;
@@ -321,13 +322,10 @@ void ShopView::showNoGoods() {
     if (!m_listNode) {
         return;
     }
-    engine::Label* label = engine::Label::createWithSystemFont(
-        lang("no_goods"), "", kNoGoodsFontSize, engine::Size::ZERO, engine::TextHAlignment::CENTER,
-        engine::TextVAlignment::CENTER);
+    engine::Label* label = makeBlackLabel(lang("no_goods"), kNoGoodsFontSize);
     if (!label) {
         return;
     }
-    label->setTextColor(engine::Color4B::BLACK);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size& area = m_listNode->getContentSize();
     label->setPosition(area.width / 2.0f, area.height / 2.0f);
