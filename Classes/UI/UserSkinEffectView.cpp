@@ -7,6 +7,7 @@
 #include "Data/GameConfig.h"
 #include "Data/LocaleManager.h"
 #include "UI/BallRenderer.h"
+#include "UI/ControlUtil.h"
 #include "UI/GaintBallNode.h"
 #include "UI/GoodsPreview.h"
 #include "UI/LayoutBinding.h"
@@ -350,9 +351,7 @@ void UserSkinEffectView::onTouchEnded(engine::Touch* touch) {
     for (const int type : kSectionOrder) {
         const std::vector<engine::Vec2>& centres = getCellCentres(static_cast<unsigned>(type));
         for (unsigned index = 0; index < centres.size(); ++index) {
-            const engine::Vec2& c = centres[index];
-            if (c.x - half <= point.x && point.x < c.x + half && c.y - half <= point.y &&
-                point.y < c.y + half) {
+            if (ControlUtil::isInSquare(centres[index], half, point)) {
                 selectSkinEffect(static_cast<unsigned>(type), index);
             }
         }
