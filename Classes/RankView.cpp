@@ -8,6 +8,7 @@
 #include "GameManager.h"
 #include "RankListCell.h"
 #include "UI/LayoutBinding.h"
+#include "UI/ListTable.h"
 #include "UI/LoginScene.h"
 
 engine::Node* RankView::scene() {
@@ -44,16 +45,7 @@ void RankView::showTexts() {
 }
 
 void RankView::makeTable() {
-    if (!m_listNode) {
-        return;
-    }
-    _tableView = engine::TableView::create(this, m_listNode->getContentSize());
-    if (!_tableView) {
-        return;
-    }
-    _tableView->setDirection(engine::ScrollView::Direction::VERTICAL);
-    m_listNode->addChild(_tableView.get());
-    _tableView->reloadData();
+    _tableView = fillWithTable(m_listNode.get(), this, engine::ScrollView::Direction::VERTICAL);
 }
 
 void RankView::showSelf(game::rank_item_ex entry) {

@@ -23,7 +23,6 @@ namespace {
 constexpr float kDeliverySeconds = 0.5f;
 constexpr std::uint32_t kLoginVersion = 3;
 constexpr std::size_t kUserdataLeastFields = 5;
-constexpr std::uint32_t kSignInCycleDays = 7;
 constexpr std::uint32_t kMoneyReward = 1;
 constexpr std::uint64_t kMillisecondsPerHour = 3'600'000;
 
@@ -417,7 +416,7 @@ void AccountDataManager::onClaimDailyTreasure(unsigned) {
     if (isSignedOn(today)) {
         return;
     }
-    const unsigned rewardDay = _selfAccount.sign_times % kSignInCycleDays + 1;
+    const unsigned rewardDay = signInRewardDay(_selfAccount.sign_times);
     const auto& rewards = GameConfig::instance().dailySignTreasure.getData();
     const auto row = rewards.find(rewardDay);
     if (row == rewards.end() || row->second.type != kMoneyReward) {

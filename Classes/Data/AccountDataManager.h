@@ -120,6 +120,12 @@ public:
     // Answers with the owned goods before the call returns.
     void requestProperties(InventoryManager::PropertiesCallback callback);
 
+    // Sign-in rewards come in weeks: the claim after `claims` earlier ones grants this day, 1 to 7.
+    static constexpr std::uint32_t kSignInCycleDays = 7;
+    static constexpr std::uint32_t signInRewardDay(std::uint32_t claims) {
+        return claims % kSignInCycleDays + 1;
+    }
+
     std::uint32_t getDailySignTimes() const;
     bool isTodaySigned() const;
     // Whole days since 1970-01-01 UTC.

@@ -1,5 +1,6 @@
 #include "Data/InventoryManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "Util/string_ref.h"
@@ -96,4 +97,9 @@ void InventoryManager::addItem(const std::string& id) {
     item.id = id;
     item.count = 1;
     item.expire_time = kNeverExpires;
+}
+
+bool isOwnedIn(const game::s2c_property_info& owned, const std::string& id) {
+    return std::any_of(owned.list.begin(), owned.list.end(),
+                       [&](const game::property_item& item) { return item.id == id; });
 }

@@ -61,3 +61,6 @@ private:
     items_t _items;
     std::shared_ptr<IServerStub> _serverStub;
 };
+
+// Whether an answer of requestProperties lists the goods `id`.
+bool isOwnedIn(const game::s2c_property_info& owned, const std::string& id);

@@ -34,3 +34,8 @@ engine::Control::Handler BaseCCBLayer::onResolveControlSelector(engine::Ref*, co
 bool BaseCCBLayer::onAssignCCBMemberVariable(engine::Ref*, const std::string&, engine::Node*) {
     return false;
 }
+
+void BaseCCBLayer::closeLayer() {
+    onCloseLayer();
+    removeFromParent();
+}

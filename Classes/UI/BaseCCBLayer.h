@@ -25,6 +25,8 @@ public:
 
     // Called by a screen on itself right before it removes itself from its parent.
     virtual void onCloseLayer() {}
+    // Closes the screen: onCloseLayer, then the removal from its parent.
+    void closeLayer();
 
     engine::Control::Handler onResolveControlSelector(engine::Ref* target,
                                                       const std::string& selectorName) override;

@@ -124,3 +124,8 @@ bool ControlUtil::isTouchInside(const engine::Node* node, const engine::Touch* t
     const engine::Vec2 local = node->convertToNodeSpace(location);
     return local.x >= 0 && local.x <= size.width && local.y >= 0 && local.y <= size.height;
 }
+
+bool ControlUtil::isInSquare(const engine::Vec2& centre, float half, const engine::Vec2& point) {
+    return centre.x - half <= point.x && point.x < centre.x + half && centre.y - half <= point.y &&
+           point.y < centre.y + half;
+}

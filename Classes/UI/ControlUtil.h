@@ -7,6 +7,7 @@
 namespace engine {
 class Node;
 class Touch;
+struct Vec2;
 }  // namespace engine
 
 class ControlUtil {
@@ -23,6 +24,9 @@ public:
     static void getUnitFormat(double size, std::string& unit, std::string& value, bool padded);
     static bool checkPlayerName(const std::string& name);
     static bool isTouchInside(const engine::Node* node, const engine::Touch* touch, int useStart);
+    // Whether `point` lies in the square of half-side `half` about `centre`, the low edges
+    // included and the high edges not, so that squares side by side share no point.
+    static bool isInSquare(const engine::Vec2& centre, float half, const engine::Vec2& point);
 
     static constexpr unsigned kTopLevel = 30;
 };

@@ -7,6 +7,7 @@
 #include "UI/NodeScaling.h"
 #include "UI/SkinManager.h"
 #include "Util/ISingleton.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -73,4 +74,27 @@ GaintBallNode* makeGoodsPreview(const MallItem& goods, const GoodsPreviewLook& l
     }
     preview->setVisible(true);
     return preview;
+}
+
+const char* goodsKindTitleKey(int kind) {
+    switch (kind) {
+        case GoodsHalo:
+            return "halo";
+        case GoodsTrail:
+            return "ghost";
+        case GoodsSpore:
+            return "spore";
+        default:
+            return "skin_setting";
+    }
+}
+
+engine::Label* makeBlackLabel(const std::string& text, float fontSize) {
+    engine::Label* label = engine::Label::createWithSystemFont(
+        text, "", fontSize, engine::Size::ZERO, engine::TextHAlignment::CENTER,
+        engine::TextVAlignment::CENTER);
+    if (label) {
+        label->setTextColor(engine::Color4B::BLACK);
+    }
+    return label;
 }

@@ -11,8 +11,8 @@
 #include "Platform/JniController.h"
 #include "Server/ServerSelector.h"
 #include "UI/LayoutBinding.h"
+#include "UI/NicknameBox.h"
 #include "engine/Director.h"
-#include "engine/Scale9Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 
@@ -135,20 +135,13 @@ void LoadingLayer::createDebugEditBox() {
         address = RONDIVEL_GAME_SERVER_HOST;
     }
     _debugEditBox =
-        engine::EditBox::create(engine::Size(kDebugBoxWidth, kDebugBoxHeight),
-                                engine::Scale9Sprite::createWithSpriteFrameName("empty.png"));
+        makeSingleLineBox(engine::Size(kDebugBoxWidth, kDebugBoxHeight), kDebugBoxFontSize,
+                          kDebugTextColor, address, kDebugBoxMaxLength, nullptr);
     if (!_debugEditBox) {
         return;
     }
     _debugEditBox->setAnchorPoint(engine::Vec2(0, 0.5f));
-    _debugEditBox->setFontSize(kDebugBoxFontSize);
-    _debugEditBox->setFontColor(kDebugTextColor);
-    _debugEditBox->setPlaceHolder(address);
-    _debugEditBox->setPlaceholderFontColor(engine::Color3B::WHITE);
     _debugEditBox->setText(address);
-    _debugEditBox->setMaxLength(kDebugBoxMaxLength);
-    _debugEditBox->setInputMode(engine::EditBox::InputMode::SINGLE_LINE);
-    _debugEditBox->setReturnType(engine::EditBox::ReturnType::DONE);
     _debugEditBox->setPosition(middleLeftOf(m_debugNode.get()));
     addToNode(m_debugNode.get(), _debugEditBox.get());
 }

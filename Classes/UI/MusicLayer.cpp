@@ -73,9 +73,8 @@ void MusicLayer::onEnter() {
     engine::NotificationCenter::getInstance()->postNotification("disableTips");
     BaseCCBLayer::onEnter();
     // The settings dialog below swallows what this page leaves.
-    _touchListener.start(
-        this, false, [](engine::Touch*) { return true; },
-        [this](engine::Touch* touch) { onTouchEnded(touch); });
+    _touchListener.start(this, false, ScreenTouchListener::claimAll,
+                         [this](engine::Touch* touch) { onTouchEnded(touch); });
 }
 
 void MusicLayer::onExit() {
@@ -84,10 +83,7 @@ void MusicLayer::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void MusicLayer::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void MusicLayer::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 void MusicLayer::refreshView() {
     for (const Row& row : rows()) {

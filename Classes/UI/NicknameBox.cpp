@@ -17,22 +17,32 @@ constexpr float kToastSeconds = 2;
 
 }  // namespace
 
-engine::EditBox* makeNicknameBox(engine::EditBoxDelegate* delegate,
-                                 const engine::Color3B& textColor) {
-    engine::EditBox* box = engine::EditBox::create(
-        kBoxSize, engine::Scale9Sprite::createWithSpriteFrameName("empty.png"));
+engine::EditBox* makeSingleLineBox(const engine::Size& size, float fontSize,
+                                   const engine::Color3B& textColor, const std::string& placeholder,
+                                   int maxLength, engine::EditBoxDelegate* delegate) {
+    engine::EditBox* box =
+        engine::EditBox::create(size, engine::Scale9Sprite::createWithSpriteFrameName("empty.png"));
     if (!box) {
         return nullptr;
     }
-    box->setAnchorPoint(engine::Vec2(0, 0));
-    box->setFontSize(kFontSize);
+    box->setFontSize(fontSize);
     box->setFontColor(textColor);
-    box->setPlaceHolder(lang("set_name_hint"));
+    box->setPlaceHolder(placeholder);
     box->setPlaceholderFontColor(engine::Color3B::WHITE);
-    box->setMaxLength(kMaxLength);
+    box->setMaxLength(maxLength);
     box->setInputMode(engine::EditBox::InputMode::SINGLE_LINE);
     box->setReturnType(engine::EditBox::ReturnType::DONE);
     box->setDelegate(delegate);
+    return box;
+}
+
+engine::EditBox* makeNicknameBox(engine::EditBoxDelegate* delegate,
+                                 const engine::Color3B& textColor) {
+    engine::EditBox* box = makeSingleLineBox(kBoxSize, kFontSize, textColor, lang("set_name_hint"),
+                                             kMaxLength, delegate);
+    if (box) {
+        box->setAnchorPoint(engine::Vec2(0, 0));
+    }
     return box;
 }
 

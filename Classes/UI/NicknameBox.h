@@ -11,9 +11,15 @@ class EditBox;
 class EditBoxDelegate;
 }  // namespace engine
 
-// A single-line box of 300 by 46 on the clear frame "empty.png" that takes up to 8 typed
-// characters, its text of `textColor` at size 28 under the white hint "set_name_hint", and
-// that reports to `delegate`; null when it cannot be made.
+// A single-line box of `size` on the clear frame "empty.png" that takes up to `maxLength` typed
+// characters, its text of `textColor` at `fontSize` under the white hint `placeholder`, and that
+// reports to `delegate` (may be null); null when it cannot be made.
+engine::EditBox* makeSingleLineBox(const engine::Size& size, float fontSize,
+                                   const engine::Color3B& textColor, const std::string& placeholder,
+                                   int maxLength, engine::EditBoxDelegate* delegate);
+
+// The nickname box: makeSingleLineBox of 300 by 46 that takes up to 8 characters at size 28
+// under the hint "set_name_hint", anchored at its lower left corner.
 engine::EditBox* makeNicknameBox(engine::EditBoxDelegate* delegate,
                                  const engine::Color3B& textColor);
 

@@ -96,9 +96,8 @@ void RankLayer::showDan() {
 
 void RankLayer::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener.start(
-        this, false, [](engine::Touch*) { return true; },
-        [this](engine::Touch*) { onCloseClick(); });
+    _touchListener.start(this, false, ScreenTouchListener::claimAll,
+                         [this](engine::Touch*) { onCloseClick(); });
 }
 
 void RankLayer::onExit() {

@@ -19,6 +19,9 @@ public:
     // What a claimed touch does when it moves or ends.
     using Handler = std::function<void(engine::Touch* touch)>;
 
+    // The `began` of a screen that takes every touch, such as a modal dialog.
+    static bool claimAll(engine::Touch*) { return true; }
+
     ScreenTouchListener() = default;
     ScreenTouchListener(const ScreenTouchListener&) = delete;
     ScreenTouchListener& operator=(const ScreenTouchListener&) = delete;

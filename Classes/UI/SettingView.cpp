@@ -25,7 +25,7 @@ bool SettingView::init() {
 }
 
 void SettingView::onEnter() {
-    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+    _touchListener.start(this, true, ScreenTouchListener::claimAll);
     BaseCCBLayer::onEnter();
 }
 
@@ -34,10 +34,7 @@ void SettingView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void SettingView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void SettingView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 void SettingView::onAccountClick(engine::Ref*, engine::Control::EventType) {
     showTabPage(m_accountBtn.get(), {m_gameBtn.get()}, m_showNode.get(),

@@ -36,8 +36,7 @@ void ShopGoodsDetailView::onTouchEnded(engine::Touch* touch) {
     if (ControlUtil::isTouchInside(m_touchBg.get(), touch, 0)) {
         return;
     }
-    onCloseLayer();
-    removeFromParent();
+    closeLayer();
 }
 
 bool ShopGoodsDetailView::onAssignCCBMemberVariable(engine::Ref* target,

@@ -1,9 +1,9 @@
 #include "UI/ShopGoodsView.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "Data/DataManager.h"
+#include "Data/InventoryManager.h"
 #include "Data/LocaleManager.h"
 #include "UI/AlertPop.h"
 #include "UI/BallRenderer.h"
@@ -32,10 +32,7 @@ bool ShopGoodsView::init(MallItem goods) {
                                 engine::Control::State::NORMAL);
         m_buy->setTitleForState(lang("purchased"), engine::Control::State::DISABLED);
         account().requestProperties([this](const game::s2c_property_info& owned) {
-            const bool bought = std::any_of(
-                owned.list.begin(), owned.list.end(),
-                [this](const game::property_item& item) { return item.id == _goods.id; });
-            if (bought) {
+            if (isOwnedIn(owned, _goods.id)) {
                 m_buy->setEnabled(false);
             }
         });
@@ -58,13 +55,14 @@ void ShopGoodsView::showPreview(const MallItem& goods) {
         return;
     }
     _preview = makeGoodsPreview(goods, _settings.preview);
+    _previewCycles = _preview && ISingleton<ParticleEffectManager>::instance().isVarible(goods.id);
     if (_preview) {
         m_skinEffect->addChild(_preview);
     }
 }
 
 void ShopGoodsView::update(float) {
-    if (_preview && ISingleton<ParticleEffectManager>::instance().isVarible(_goods.id)) {
+    if (_previewCycles) {
         BallRenderer::updateBallVaryColor(_preview);
     }
 }

@@ -77,4 +77,6 @@ private:
     Settings _settings;
     // A child of m_skinEffect, which holds it.
     GaintBallNode* _preview = nullptr;
+    // Whether the preview's goods cycle through colours, which the goods decide once.
+    bool _previewCycles = false;
 };

@@ -7,10 +7,13 @@
 
 #include "Data/DataManager.h"
 #include "Data/GameConfig.h"
+#include "Data/InventoryManager.h"
 #include "Data/LocaleManager.h"
 #include "GameManager.h"
 #include "UI/ControlUtil.h"
+#include "UI/GoodsPreview.h"
 #include "UI/LayoutBinding.h"
+#include "UI/ListTable.h"
 #include "UI/LoginScene.h"
 #include "UI/ShopGoodsNewCell.h"
 #include "UI/ShopGoodsView.h"
@@ -30,11 +33,6 @@ constexpr float kArrowOpen = 180.0f;
 constexpr int kDotSpacing = 30;
 
 AccountDataManager& account() { return ISingleton<DataManager>::instance()._accountDataManager; }
-
-bool owns(const std::vector<game::property_item>& owned, const std::string& id) {
-    return std::any_of(owned.begin(), owned.end(),
-                       [&](const game::property_item& item) { return item.id == id; });
-}
 
 void showNumber(const CCSafeObject<engine::Label>& label, std::uint64_t value) {
     char text[64];
@@ -87,12 +85,12 @@ bool ShopView::init() {
     showTabButtons(GoodsSkin);
     updateGoods(GoodsSkin, true);
     setMemberText(m_typeText, lang("all"));
-    setMemberTitle(m_skinBtn, lang("skin_setting"));
+    setMemberTitle(m_skinBtn, lang(goodsKindTitleKey(GoodsSkin)));
     setMemberTitle(m_allBtn, lang("all"));
     setMemberTitle(m_haveBtn, lang("own"));
-    setMemberTitle(m_haloBtn, lang("halo"));
-    setMemberTitle(m_sporeBtn, lang("spore"));
-    setMemberTitle(m_ghostBtn, lang("ghost"));
+    setMemberTitle(m_haloBtn, lang(goodsKindTitleKey(GoodsHalo)));
+    setMemberTitle(m_sporeBtn, lang(goodsKindTitleKey(GoodsSpore)));
+    setMemberTitle(m_ghostBtn, lang(goodsKindTitleKey(GoodsTrail)));
     setMemberVisible(m_open, false);
     updateMoney(nullptr);
     return true;
@@ -306,7 +304,7 @@ void ShopView::updateGoods(int kind, bool all) {
         _goods.clear();
         for (const auto& entry : _catalogue) {
             const MallItem& item = entry.second;
-            if (static_cast<int>(item.kind) == kind && (all || owns(owned.list, item.id))) {
+            if (static_cast<int>(item.kind) == kind && (all || isOwnedIn(owned, item.id))) {
                 _goods.push_back(item);
             }
         }
@@ -324,13 +322,10 @@ void ShopView::showNoGoods() {
     if (!m_listNode) {
         return;
     }
-    engine::Label* label = engine::Label::createWithSystemFont(
-        lang("no_goods"), "", kNoGoodsFontSize, engine::Size::ZERO, engine::TextHAlignment::CENTER,
-        engine::TextVAlignment::CENTER);
+    engine::Label* label = makeBlackLabel(lang("no_goods"), kNoGoodsFontSize);
     if (!label) {
         return;
     }
-    label->setTextColor(engine::Color4B::BLACK);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size& area = m_listNode->getContentSize();
     label->setPosition(area.width / 2.0f, area.height / 2.0f);
@@ -339,20 +334,14 @@ void ShopView::showNoGoods() {
 }
 
 void ShopView::showPageTable() {
-    if (!m_listNode) {
-        return;
-    }
-    engine::TableView* table = engine::TableView::create(this, m_listNode->getContentSize());
-    if (!table) {
-        return;
-    }
-    _pageTable = table;
-    table->setDirection(engine::ScrollView::Direction::HORIZONTAL);
-    table->setBounceable(false);
-    table->setTouchEnabled(false);
-    m_listNode->removeAllChildren();
-    m_listNode->addChild(table);
-    table->reloadData();
+    // The old page table leaves only once its successor exists.
+    fillWithTable(m_listNode.get(), this, engine::ScrollView::Direction::HORIZONTAL,
+                  [this](engine::TableView& table) {
+                      _pageTable = &table;
+                      table.setBounceable(false);
+                      table.setTouchEnabled(false);
+                      m_listNode->removeAllChildren();
+                  });
 }
 
 void ShopView::updateGoodsWhenNotify(engine::Ref*) { updateGoods(_kind, _filterAll); }

@@ -19,11 +19,12 @@ const engine::Vec2 kCellPositions[SignRwdView::kDays] = {
 
 AccountDataManager& account() { return DataManager::instance()._accountDataManager; }
 
-// The account keeps counting claims past the first week and grants day (claims mod 7) + 1, so
-// the cells follow that day rather than the whole count.
+// The account keeps counting claims past the first week; the count-th claim grants the day that
+// follows count - 1 earlier claims, and the cells follow that day rather than the whole count.
 int dayOfWeek(int count) {
-    constexpr int week = static_cast<int>(SignRwdView::kDays);
-    return count <= 0 ? count : (count - 1) % week + 1;
+    return count <= 0 ? count
+                      : static_cast<int>(
+                            AccountDataManager::signInRewardDay(static_cast<unsigned>(count - 1)));
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ bool SignRwdView::init() {
 
 void SignRwdView::onEnter() {
     // Claims every touch, so nothing below the dialog hears one.
-    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+    _touchListener.start(this, true, ScreenTouchListener::claimAll);
     BaseCCBLayer::onEnter();
 }
 
@@ -78,10 +79,7 @@ void SignRwdView::initList() {
     }
 }
 
-void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void SignRwdView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 void SignRwdView::onReceiveClick(engine::Ref*, engine::Control::EventType) {
     const bool signedBefore = account().isTodaySigned();

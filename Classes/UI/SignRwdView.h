@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Data/AccountDataManager.h"
 #include "Data/DailySignTreasure.h"
 #include "UI/BaseCCBLayer.h"
 #include "UI/ScreenTouchListener.h"
@@ -14,7 +15,7 @@
 
 class SignRwdView : public BaseCCBLayer {
 public:
-    static constexpr unsigned kDays = 7;
+    static constexpr unsigned kDays = AccountDataManager::kSignInCycleDays;
     static constexpr float kToastSeconds = 1.0f;
 
     // Null when the dialog cannot be made.

@@ -40,8 +40,6 @@ public:
     // Shows `player` of `view`'s list with its tick mark as `ticked` says.
     void setData(game::account_info_main player, TeamInviteView* view, bool ticked);
 
-    std::uint64_t getUid() const { return _uid; }
-
     // The layout's members; any may be missing, and is then left alone.
     CCSafeObject<engine::Sprite> m_select;
     CCSafeObject<engine::Sprite> m_unselect;

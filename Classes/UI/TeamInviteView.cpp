@@ -7,6 +7,7 @@
 #include "Data/LocaleManager.h"
 #include "UI/ControlUtil.h"
 #include "UI/LayoutBinding.h"
+#include "UI/ListTable.h"
 #include "UI/LoadingPop.h"
 #include "UI/TeamInviteCell.h"
 
@@ -143,13 +144,7 @@ void TeamInviteView::getAccountInfo(unsigned, std::vector<game::account_info_mai
         return;
     }
     m_listNode->removeAllChildren();
-    _tableView = engine::TableView::create(this, m_listNode->getContentSize());
-    if (!_tableView) {
-        return;
-    }
-    _tableView->setDirection(engine::ScrollView::Direction::VERTICAL);
-    m_listNode->addChild(_tableView.get());
-    _tableView->reloadData();
+    _tableView = fillWithTable(m_listNode.get(), this, engine::ScrollView::Direction::VERTICAL);
 }
 
 void TeamInviteView::showTab(bool online) {
@@ -174,15 +169,10 @@ void TeamInviteView::onInviteClick(engine::Ref*, engine::Control::EventType) {
     for (const std::uint64_t uid : _tickedPlayers) {
         teams.teamInvite(uid);
     }
-    close();
+    closeLayer();
 }
 
-void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { close(); }
-
-void TeamInviteView::close() {
-    onCloseLayer();
-    removeFromParent();
-}
+void TeamInviteView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 bool TeamInviteView::onTouchBegan(engine::Touch*) { return true; }
 

@@ -89,7 +89,6 @@ private:
     void showTab(bool online);
     void tickAll(bool ticked);
     void cancelQueries();
-    void close();
 
     std::set<std::uint64_t> _tickedPlayers;
     std::map<std::uint64_t, bool> _tickStates;

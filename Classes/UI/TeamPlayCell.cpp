@@ -11,7 +11,6 @@
 #include "UI/NicknameBox.h"
 #include "UI/NodeScaling.h"
 #include "UI/TeamPlayView.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 
@@ -76,8 +75,7 @@ void TeamPlayCell::setData(game::account_info_main member, std::uint64_t leader,
 void TeamPlayCell::showOwnRow(const std::string& ownName) {
     setMemberVisible(m_editNickName, true);
     setMemberVisible(m_extBtn, true);
-    if (m_btnIcon &&
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_refresh.png")) {
+    if (m_btnIcon) {
         m_btnIcon->setSpriteFrame("btn_refresh.png");
     }
     setMemberText(m_tipLabel, LocaleManager::instance().getText("nickname"));
@@ -103,19 +101,15 @@ void TeamPlayCell::showOtherRow(bool viewedByLeader) {
     }
 }
 
-bool TeamPlayCell::isOwnRow() const {
-    return _member.uid == hub()._accountDataManager.getAccountInfo().info.main.uid;
-}
-
 void TeamPlayCell::onExtClick(engine::Ref*, engine::Control::EventType) {
-    if (isOwnRow()) {
+    const std::uint64_t self = hub()._accountDataManager.getAccountInfo().info.main.uid;
+    if (_member.uid == self) {
         if (m_editBox) {
             m_editBox->setText(randomNickname());
             storeName();
         }
         return;
     }
-    const std::uint64_t self = hub()._accountDataManager.getAccountInfo().info.main.uid;
     if (_view && self == _leader) {
         _view->toggleMemberPopup(_rowPosition, _member.uid);
     }

@@ -56,7 +56,6 @@ protected:
     TeamPlayCell() = default;
 
 private:
-    bool isOwnRow() const;
     void showOwnRow(const std::string& ownName);
     void showOtherRow(bool viewedByLeader);
     // Stores the edit box's text as the player's name while logged in.

@@ -67,7 +67,7 @@ void TeamPlayView::onEnter() {
     BaseCCBLayer::onEnter();
     ISingleton<InviteManager>::instance().setDisplayFlag(false);
     // Every touch that reaches the screen stops here.
-    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+    _touchListener.start(this, true, ScreenTouchListener::claimAll);
     scheduleUpdate();
     TeamDataManager& teams = hub()._teamDataManager;
     teams.RegisterTeamInfoCallback(this, [this](const TeamInfo& team) { getTeamInfo(team); });

@@ -4,6 +4,7 @@
 
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
+#include "UI/ControlUtil.h"
 #include "UI/DialogTabs.h"
 #include "UI/LayoutBinding.h"
 #include "UI/SkinManager.h"
@@ -113,9 +114,7 @@ bool HeadView::onTouchBegan(engine::Touch* touch) {
     const float h = listHeight() / 2;
     const engine::Vec2 inContent = inView - _scrollView->getContentOffset();
     for (const auto& entry : _positions) {
-        const engine::Vec2& centre = entry.second;
-        if (centre.x - h <= inContent.x && inContent.x < centre.x + h &&
-            centre.y - h <= inContent.y && inContent.y < centre.y + h) {
+        if (ControlUtil::isInSquare(entry.second, h, inContent)) {
             selectHeadIcon(entry.first);
             return true;
         }
@@ -161,7 +160,7 @@ bool UserHeadView::init() {
 
 void UserHeadView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+    _touchListener.start(this, true, ScreenTouchListener::claimAll);
 }
 
 void UserHeadView::onExit() {
@@ -169,10 +168,7 @@ void UserHeadView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void UserHeadView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 engine::Control::Handler UserHeadView::onResolveControlSelector(engine::Ref* target,
                                                                 const std::string& selectorName) {

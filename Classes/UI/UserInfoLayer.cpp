@@ -1,7 +1,7 @@
 #include "UI/UserInfoLayer.h"
 
-#include <cstdio>
 #include <new>
+#include <string>
 
 #include "Data/DataManager.h"
 #include "Data/LocaleManager.h"
@@ -23,13 +23,6 @@ constexpr float kArrowOpenDegrees = 180;
 
 AccountInfo ownAccount() {
     return ISingleton<DataManager>::instance()._accountDataManager.getAccountInfo();
-}
-
-template <class... Args>
-std::string formatted(const char* format, Args... args) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
 }
 
 }  // namespace
@@ -65,7 +58,7 @@ float UserInfoView::experienceBarWidth(float fullWidth, double into, double span
 
 void UserInfoView::showLevel(double exp) {
     const LevelProgress progress = levelProgress(exp);
-    setMemberText(m_level, formatted("Lv.%u", progress.level));
+    setMemberText(m_level, "Lv." + std::to_string(progress.level));
     setMemberText(m_rate, experienceText(progress.into, progress.span));
     if (!m_current || !m_currentAll) {
         return;
@@ -83,9 +76,8 @@ void UserInfoView::onEnter() {
     BaseCCBLayer::onEnter();
     engine::NotificationCenter::getInstance()->addObserver(
         this, "changeHead", [this](engine::Ref* object) { changeHead(object); });
-    _touchListener.start(
-        this, false, [](engine::Touch*) { return true; },
-        [this](engine::Touch* touch) { onTouchEnded(touch); });
+    _touchListener.start(this, false, ScreenTouchListener::claimAll,
+                         [this](engine::Touch* touch) { onTouchEnded(touch); });
 }
 
 void UserInfoView::onExit() {
@@ -155,13 +147,10 @@ void UserCareerView::initSelfInfo() {
     showDanAndRating(account.info.main.elo, m_danName.get(), m_danIcon.get(), m_elo.get());
 
     const game::achievement_info& career = account.info.achievement;
-    const auto count = [](std::uint64_t n) {
-        return formatted("%llu", static_cast<unsigned long long>(n));
-    };
-    setMemberText(m_gameCnt, count(career.game_count));
-    setMemberText(m_winCnt, count(career.win_count));
-    setMemberText(m_eatCnt, count(career.eat_count));
-    setMemberText(m_killCnt, count(career.kill_count));
+    setMemberText(m_gameCnt, std::to_string(career.game_count));
+    setMemberText(m_winCnt, std::to_string(career.win_count));
+    setMemberText(m_eatCnt, std::to_string(career.eat_count));
+    setMemberText(m_killCnt, std::to_string(career.kill_count));
     std::string unit;
     std::string number;
     ControlUtil::getUnitFormat(career.max_weight, unit, number, false);
@@ -337,7 +326,7 @@ bool UserBGView::init(int tab) {
 
 void UserBGView::onEnter() {
     BaseCCBLayer::onEnter();
-    _touchListener.start(this, true, [](engine::Touch*) { return true; });
+    _touchListener.start(this, true, ScreenTouchListener::claimAll);
 }
 
 void UserBGView::onExit() {
@@ -345,10 +334,7 @@ void UserBGView::onExit() {
     BaseCCBLayer::onExit();
 }
 
-void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) {
-    onCloseLayer();
-    removeFromParent();
-}
+void UserBGView::onCloseClick(engine::Ref*, engine::Control::EventType) { closeLayer(); }
 
 void UserBGView::onInfoClick(engine::Ref*, engine::Control::EventType) {
     showTabPage(m_InfoBtn.get(), {m_careerBtn.get(), m_skinEffectBtn.get()}, m_showNode.get(),

@@ -7,6 +7,7 @@
 #include "Data/GameConfig.h"
 #include "Data/LocaleManager.h"
 #include "UI/BallRenderer.h"
+#include "UI/ControlUtil.h"
 #include "UI/GaintBallNode.h"
 #include "UI/GoodsPreview.h"
 #include "UI/LayoutBinding.h"
@@ -33,19 +34,6 @@ constexpr int kSectionOrder[] = {GoodsSkin, GoodsHalo, GoodsTrail, GoodsSpore};
 
 DataManager& hub() { return ISingleton<DataManager>::instance(); }
 
-const char* titleKey(int type) {
-    switch (type) {
-        case GoodsHalo:
-            return "halo";
-        case GoodsTrail:
-            return "ghost";
-        case GoodsSpore:
-            return "spore";
-        default:
-            return "skin_setting";
-    }
-}
-
 MallItem emptyItem(unsigned kind) {
     MallItem item;
     item.kind = kind;
@@ -61,16 +49,6 @@ GoodsPreviewLook gridPreview() {
     look.skinWidth = 120.0f;
     look.effectRadius = 60.0;
     return look;
-}
-
-engine::Label* blackLabel(const std::string& text) {
-    engine::Label* label = engine::Label::createWithSystemFont(
-        text, "", kFontSize, engine::Size::ZERO, engine::TextHAlignment::CENTER,
-        engine::TextVAlignment::CENTER);
-    if (label) {
-        label->setTextColor(engine::Color4B::BLACK);
-    }
-    return label;
 }
 
 engine::Scale9Sprite* cellPicture(const char* frameName) {
@@ -246,7 +224,7 @@ void UserSkinEffectView::showList(float& y, const std::vector<MallItem>& list, i
             }
             if (items.empty()) {
                 if (engine::Label* none =
-                        blackLabel(LocaleManager::instance().getText("not_use"))) {
+                        makeBlackLabel(LocaleManager::instance().getText("not_use"), kFontSize)) {
                     none->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
                     none->setPosition(kCellSize / 2.0f, kCellSize / 2.0f);
                     cell->addChild(none);
@@ -273,7 +251,7 @@ void UserSkinEffectView::addHeader(float y, int type) {
         header->setPosition(0.0f, y - kHeaderHeight);
         _scrollView->addChild(header);
     }
-    if (engine::Label* title = blackLabel(lang(titleKey(type)))) {
+    if (engine::Label* title = makeBlackLabel(lang(goodsKindTitleKey(type)), kFontSize)) {
         title->setAnchorPoint(engine::Vec2::ZERO);
         title->setPosition(kTitleX, y - kTitleDrop);
         _scrollView->addChild(title);
@@ -373,9 +351,7 @@ void UserSkinEffectView::onTouchEnded(engine::Touch* touch) {
     for (const int type : kSectionOrder) {
         const std::vector<engine::Vec2>& centres = getCellCentres(static_cast<unsigned>(type));
         for (unsigned index = 0; index < centres.size(); ++index) {
-            const engine::Vec2& c = centres[index];
-            if (c.x - half <= point.x && point.x < c.x + half && c.y - half <= point.y &&
-                point.y < c.y + half) {
+            if (ControlUtil::isInSquare(centres[index], half, point)) {
                 selectSkinEffect(static_cast<unsigned>(type), index);
             }
         }
