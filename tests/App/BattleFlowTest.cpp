@@ -97,10 +97,11 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
     frame(6);
     view()->handleTouchesEnd({{3, kEmit}});
     view()->handleTouchesEnd({{1, {kFree.x + 64, kFree.y}}});
-    EXPECT_EQ(requestsOf(type::c2s_player_move), 4u) << "a tick each 0.1 s held, and the release";
+    EXPECT_EQ(stub().countOf(type::c2s_player_move), 4u)
+        << "a tick each 0.1 s held, and the release";
     ASSERT_EQ(stub().recordsOf<game::c2s_player_split>().size(), 1u);
     EXPECT_NEAR(stub().recordsOf<game::c2s_player_split>()[0].speed, 1, 1e-5);
-    EXPECT_EQ(requestsOf(type::c2s_player_emit), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_player_emit), 1u);
 
     feed(4, 0);
     ASSERT_TRUE(framesUntil([] { return status().waiting4rebirth(); }));
@@ -110,7 +111,7 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
     EXPECT_EQ(dialog->getMode(), KnockDownCounter::REBIRTH);
     finger::tap(kRebirthRow);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 2u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 2u);
     EXPECT_FALSE(status().waiting4rebirth());
 
     finger::tap(kConfig);

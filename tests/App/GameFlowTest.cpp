@@ -38,7 +38,7 @@ TEST_F(GameFlowTest, TheBattleScreenAsksTheHubForAGame) {
     screens().onGameStart();
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
     EXPECT_TRUE(status().running());
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
 
     screens().onGameEnd();
     EXPECT_TRUE(status().stopped());
@@ -55,9 +55,9 @@ TEST_F(GameFlowTest, ATeamStartFromTheServerOpensTheBattleOnTheNextTick) {
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
     EXPECT_FALSE(status().waiting4teamStart());
     EXPECT_FALSE(ISingleton<InviteManager>::instance().getDisplayFlag());
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
     hub().onInterval(0.016f);
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u) << "once";
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u) << "once";
 }
 
 TEST_F(GameFlowTest, LeavingABattleTellsTheServerAndReturnsToTheLobby) {
@@ -89,7 +89,7 @@ TEST_F(GameFlowTest, AnUnansweredAccountRefreshStillEndsTheGameWithoutAGain) {
     game::s2c_end_game end;
     end.rank.resize(2);
     receive([&](DataManager& hub) { hub.onEndGame(end); });
-    EXPECT_EQ(requestsOf(type::c2s_account_info), 1u) << "the refresh of the own account";
+    EXPECT_EQ(stub().countOf(type::c2s_account_info), 1u) << "the refresh of the own account";
     hub().onInterval(0.5f);
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr) << "still waiting";
 
@@ -113,7 +113,7 @@ TEST_F(GameFlowTest, AGameLoopsFromTheLobbyThroughTheResultAndTheRankingBackToTh
     lobby->getFrame()->getLoginPanel()->m_start_game_btn->sendEvents(
         engine::Control::EventType::TOUCH_UP_INSIDE);
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
     endFrame();
 
     const game::s2c_new_game message = newGameMessage();

@@ -377,7 +377,7 @@ TEST_F(FirstRunTest, AFreshInstallGoesFromLoadingThroughTheTutorialToABattle) {
     frame();
     ASSERT_NE(connections_.latest(), nullptr);
     receive([](DataManager& hub) { hub.onDataSourceStart(hub.getServerStub().get(), 0); });
-    EXPECT_EQ(requestsOf(game::message_type::c2s_login_account), 1u);
+    EXPECT_EQ(stub().countOf(game::message_type::c2s_login_account), 1u);
     game::s2c_login_account answer;
     answer.token = "issued";
     answer.server_tag = "s1";
@@ -394,7 +394,7 @@ TEST_F(FirstRunTest, AFreshInstallGoesFromLoadingThroughTheTutorialToABattle) {
     tap(open());
     frame();
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
-    EXPECT_EQ(requestsOf(game::message_type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(game::message_type::c2s_new_game), 1u);
     EXPECT_TRUE(status().running());
 }
 

@@ -1,8 +1,5 @@
 #include "HubFixture.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "support/FrameCacheInspector.h"
 
 void HubFixture::SetUp() {
@@ -30,9 +27,4 @@ int HubFixture::tickUntil(const std::function<bool()>& done, float dt, int most)
         }
     }
     return -1;
-}
-
-std::size_t HubFixture::requestsOf(std::uint32_t type) {
-    const std::vector<std::uint32_t> types = stub().requestTypes();
-    return static_cast<std::size_t>(std::count(types.begin(), types.end(), type));
 }

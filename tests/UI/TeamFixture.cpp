@@ -1,7 +1,5 @@
 #include "TeamFixture.h"
 
-#include <algorithm>
-
 #include "UI/LoadingPop.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -78,11 +76,6 @@ void TeamFixture::serveTeamError(std::uint32_t code, std::uint64_t token) {
     error.error = code;
     error.token = token;
     hub().onTeamError(error);
-}
-
-std::size_t TeamFixture::requestsOf(std::uint32_t type) {
-    const std::vector<std::uint32_t> types = stub().requestTypes();
-    return static_cast<std::size_t>(std::count(types.begin(), types.end(), type));
 }
 
 std::uint64_t TeamFixture::lastAcceptToken() {

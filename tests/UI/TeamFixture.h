@@ -47,7 +47,6 @@ protected:
     static void serveTeamError(std::uint32_t code, std::uint64_t token = 0);
 
     FakeServerStub& stub() { return *server_; }
-    std::size_t requestsOf(std::uint32_t type);
     // The token of the last accept sent.
     std::uint64_t lastAcceptToken();
 

@@ -4,7 +4,6 @@
 // played by the host program's own tests against the practice server.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -96,11 +95,6 @@ protected:
         player_.afterFrame(kFrame);
     }
 
-    std::size_t requestsOf(std::uint32_t type) const {
-        const std::vector<std::uint32_t> sent = connections_.latest()->requestTypes();
-        return static_cast<std::size_t>(std::count(sent.begin(), sent.end(), type));
-    }
-
     LogCapture log_;
     FakeNetworkThread network_;
     AutoPlayer player_;
@@ -155,19 +149,21 @@ TEST_F(AutoPlayerBattle, SplitsAndEjectsInTurnsThroughTheirButtonsWhileSteering)
               nullptr);
     const float pause = AutoPlayer::kManoeuvreSeconds;
     play(pause - 0.5f);
-    EXPECT_EQ(requestsOf(type::c2s_player_split) + requestsOf(type::c2s_player_emit), 0u)
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_split) +
+                  connections_.latest()->countOf(type::c2s_player_emit),
+              0u)
         << "a person's pause first";
     play(1.0f);
-    ASSERT_EQ(requestsOf(type::c2s_player_split), 1u);
-    EXPECT_EQ(requestsOf(type::c2s_player_emit), 0u);
+    ASSERT_EQ(connections_.latest()->countOf(type::c2s_player_split), 1u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_emit), 0u);
     EXPECT_LT(angleBetween(connections_.latest()->recordsOf<game::c2s_player_split>()[0].angle, 0),
               1e-3f)
         << "along the stick";
     play(pause);
-    EXPECT_EQ(requestsOf(type::c2s_player_split), 1u);
-    EXPECT_EQ(requestsOf(type::c2s_player_emit), 1u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_split), 1u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_emit), 1u);
     play(pause);
-    EXPECT_EQ(requestsOf(type::c2s_player_split), 2u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_split), 2u);
 }
 
 TEST_F(AutoPlayerBattle, TakesTheRebirthFromTheDialogBeforeItsCountDownEnds) {
@@ -183,12 +179,12 @@ TEST_F(AutoPlayerBattle, TakesTheRebirthFromTheDialogBeforeItsCountDownEnds) {
     play(AutoPlayer::kRebirthSeconds - 0.5f);
     EXPECT_TRUE(dialog->isVisible()) << "a person's pause first";
     EXPECT_EQ(controls->getStickTouch(), nullptr) << "the finger left the stick";
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_new_game), 1u);
 
     play(1.0f);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(hub()._gameStatus.waiting4rebirth());
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 2u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_new_game), 2u);
     EXPECT_TRUE(log_.contains("host: autoplay takes the rebirth"));
 }
 
