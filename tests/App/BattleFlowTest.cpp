@@ -24,7 +24,6 @@ namespace {
 
 namespace type = game::message_type;
 
-constexpr std::uint32_t kSelf = 7;
 // Places on an 852 x 640 screen: free of controls, the split and eject buttons, the
 // configuration button, the rebirth dialog's rebirth row and the exit prompt's row.
 const engine::Vec2 kFree(436, 300);
@@ -59,12 +58,7 @@ protected:
         if (!battle) {
             return nullptr;
         }
-        game::s2c_new_game message;
-        message.time_left = 120;
-        message.map_w = 6000;
-        message.map_h = 6000;
-        message.self = game::player_info{kSelf, "me", 0, {}};
-        message.info = MapSyncBuilder(syncTime_).weight(10);
+        const game::s2c_new_game message = newGameMessage(syncTime_);
         receive([&](DataManager& hub) { hub.onNewGame(message); });
         feed(2, 10);
         return framesUntil([] { return status().inBattle(); }) ? battle->interactLayer() : nullptr;

@@ -21,16 +21,6 @@ namespace type = game::message_type;
 
 const std::string kMainMusic = "sounds/background/bgm_default_main.mp3";
 
-game::s2c_new_game newGameMessage() {
-    game::s2c_new_game message;
-    message.time_left = 120;
-    message.map_w = 6000;
-    message.map_h = 6000;
-    message.self = game::player_info{7, "me", 0, {}};
-    message.info = MapSyncBuilder(1000).weight(10);
-    return message;
-}
-
 using GameFlowTest = HubFixture;
 
 TEST_F(GameFlowTest, TheBattleScreenAsksTheHubForAGame) {
@@ -63,7 +53,7 @@ TEST_F(GameFlowTest, ATeamStartFromTheServerOpensTheBattleOnTheNextTick) {
 TEST_F(GameFlowTest, LeavingABattleTellsTheServerAndReturnsToTheLobby) {
     ASSERT_TRUE(hub().start());
     screens().onGameStart();
-    const game::s2c_new_game message = newGameMessage();
+    const game::s2c_new_game message = newGameMessage(1000);
     receive([&](DataManager& hub) { hub.onNewGame(message); });
     ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
     freshStage();
@@ -82,7 +72,7 @@ TEST_F(GameFlowTest, AnUnansweredAccountRefreshStillEndsTheGameWithoutAGain) {
     ManualClock clock(1'700'000'000'000);
     ASSERT_TRUE(hub().start());
     screens().onGameStart();
-    const game::s2c_new_game message = newGameMessage();
+    const game::s2c_new_game message = newGameMessage(1000);
     receive([&](DataManager& hub) { hub.onNewGame(message); });
     ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
 
@@ -116,7 +106,7 @@ TEST_F(GameFlowTest, AGameLoopsFromTheLobbyThroughTheResultAndTheRankingBackToTh
     EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
     endFrame();
 
-    const game::s2c_new_game message = newGameMessage();
+    const game::s2c_new_game message = newGameMessage(1000);
     receive([&](DataManager& hub) { hub.onNewGame(message); });
     ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
     game::s2c_end_game end;

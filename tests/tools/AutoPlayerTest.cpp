@@ -26,6 +26,7 @@ namespace {
 namespace type = game::message_type;
 
 constexpr float kFrame = 1.0f / 60.0f;
+// The own player and the world of newGameMessage.
 constexpr std::uint32_t kSelf = 7;
 constexpr float kWorld = 6000;
 constexpr float kPi = 3.14159265f;
@@ -57,12 +58,7 @@ protected:
         if (!battle) {
             return nullptr;
         }
-        game::s2c_new_game message;
-        message.time_left = 120;
-        message.map_w = static_cast<std::uint32_t>(kWorld);
-        message.map_h = static_cast<std::uint32_t>(kWorld);
-        message.self = game::player_info{kSelf, "me", 0, {}};
-        message.info = MapSyncBuilder(syncTime_).weight(10);
+        const game::s2c_new_game message = newGameMessage(syncTime_);
         network_.run([&] { hub().onNewGame(message); });
         deliver(sync.weight(weight_));
         return playUntil([] { return hub()._gameStatus.inBattle(); }) ? battle->interactLayer()
