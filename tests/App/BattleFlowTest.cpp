@@ -13,8 +13,6 @@
 #include "UI/KnockDownCounter.h"
 #include "UI/LoginScene.h"
 #include "UI/WorldScene.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/Finger.h"
 #include "support/LogCapture.h"
@@ -40,7 +38,6 @@ protected:
         DeviceFixture::TearDown();
     }
 
-    static engine::GLView* view() { return engine::Director::getInstance()->getOpenGLView(); }
     static bool framesUntil(const std::function<bool()>& done, int most = 600) {
         for (int count = 0; count < most && !done(); ++count) {
             frame();
@@ -82,15 +79,14 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
     EXPECT_EQ(HyphenateManager::instance().getDelegate(), layer);
 
     InteractLayer::hudTickAccumulator = 0;
-    view()->handleTouchesBegin({{1, kFree}});
-    view()->handleTouchesMove({{1, {kFree.x + 64, kFree.y}}});
+    touchDown(kFree, 1);
+    touchMove({kFree.x + 64, kFree.y}, 1);
     frame(12);
-    view()->handleTouchesBegin({{2, kSplit}});
-    view()->handleTouchesEnd({{2, kSplit}});
-    view()->handleTouchesBegin({{3, kEmit}});
+    finger::tap(kSplit, 2);
+    touchDown(kEmit, 3);
     frame(6);
-    view()->handleTouchesEnd({{3, kEmit}});
-    view()->handleTouchesEnd({{1, {kFree.x + 64, kFree.y}}});
+    touchEnd(kEmit, 3);
+    touchEnd({kFree.x + 64, kFree.y}, 1);
     EXPECT_EQ(stub().countOf(type::c2s_player_move), 4u)
         << "a tick each 0.1 s held, and the release";
     ASSERT_EQ(stub().recordsOf<game::c2s_player_split>().size(), 1u);

@@ -24,6 +24,7 @@
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/UserDefault.h"
+#include "support/Finger.h"
 #include "support/TemporaryResourceRoot.h"
 #include "support/TouchWitness.h"
 
@@ -93,8 +94,7 @@ protected:
     // Puts a finger on the stick's home, moves it `left` points to the left and lifts it.
     static void dragTheStick(const GuideMove* move, float left) {
         const engine::Vec2 home = move->getStickHome();
-        touchDown(home);
-        touchUp(home - engine::Vec2(left, 0));
+        finger::drag({home, home - engine::Vec2(left, 0)});
     }
     static void pressTheButton(const GuideSplit* split) {
         tap(split->getSplitButton()->getPosition());
