@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "DeviceFixture.h"
 #include "Platform/HyphenateManager.h"
@@ -38,13 +37,6 @@ protected:
         DeviceFixture::TearDown();
     }
 
-    static bool framesUntil(const std::function<bool()>& done, int most = 600) {
-        for (int count = 0; count < most && !done(); ++count) {
-            frame();
-        }
-        return done();
-    }
-
     // The battle screen open and the server's game prepared.
     InteractLayer* openBattle() {
         if (!hub().start()) {
@@ -58,7 +50,8 @@ protected:
         const game::s2c_new_game message = newGameMessage(syncTime_);
         receive([&](DataManager& hub) { hub.onNewGame(message); });
         feed(2, 10);
-        return framesUntil([] { return status().inBattle(); }) ? battle->interactLayer() : nullptr;
+        return framesUntil([] { return status().inBattle(); }) > 0 ? battle->interactLayer()
+                                                                   : nullptr;
     }
 
     void feed(int count, float weight) {
@@ -94,7 +87,7 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
     EXPECT_EQ(stub().countOf(type::c2s_player_emit), 1u);
 
     feed(4, 0);
-    ASSERT_TRUE(framesUntil([] { return status().waiting4rebirth(); }));
+    ASSERT_GT(framesUntil([] { return status().waiting4rebirth(); }), 0);
     frame();
     KnockDownCounter* dialog = layer->getKnockDownCounter();
     ASSERT_TRUE(dialog->isVisible());

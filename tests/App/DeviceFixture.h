@@ -3,6 +3,7 @@
 // only record that they were opened.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ protected:
     }
 
     static void frame(int frames = 1) { stepTestEngine(1.0f / 60, frames); }
+    // Frames until `done` holds after one; the number run, or -1 when it never held within `most`.
+    static int framesUntil(const std::function<bool()>& done, int most = 600) {
+        for (int frames = 1; frames <= most; ++frames) {
+            frame();
+            if (done()) {
+                return frames;
+            }
+        }
+        return -1;
+    }
     static engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
     // One finger: down, moved, up. touchUp moves to where it lifts first; touchEnd only lifts.
