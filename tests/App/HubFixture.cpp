@@ -1,12 +1,9 @@
 #include "HubFixture.h"
 
-#include "support/FrameCacheInspector.h"
-
 void HubFixture::SetUp() {
     HubAtRestFixture::SetUp();
     hub()._serverSelector = nullptr;
-    hub().reset();
-    FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
+    clearGame();
     hub().onAppEnterForeground();
 }
 

@@ -15,7 +15,6 @@
 #include "UI/WorldScene.h"
 #include "engine/Director.h"
 #include "support/FakeNetworkThread.h"
-#include "support/FrameCacheInspector.h"
 #include "support/LobbyFixture.h"
 #include "support/LogCapture.h"
 #include "support/MapSyncBuilder.h"
@@ -38,15 +37,13 @@ class AutoPlayerBattle : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        hub().reset();
-        FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
+        clearGame();
         InteractLayer::hudTickAccumulator = 0;
     }
 
     void TearDown() override {
         hub().stop();
-        hub().reset();
-        FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
+        clearGame();
         LobbyFixture::TearDown();
     }
 
