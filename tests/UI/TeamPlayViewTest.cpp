@@ -70,7 +70,7 @@ protected:
 
     std::vector<std::string> namesSaved() {
         std::vector<std::string> names;
-        for (const auto& update : stub().recordsOf<game::c2s_update_account>()) {
+        for (const auto& update : saves()) {
             names.push_back(update.name);
         }
         return names;
