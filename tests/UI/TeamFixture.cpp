@@ -1,8 +1,6 @@
 #include "TeamFixture.h"
 
 #include "UI/LoadingPop.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "support/Finger.h"
 #include "support/WitnessedScreen.h"
 
@@ -19,10 +17,6 @@ void TeamFixture::TearDown() {
 }
 
 void TeamFixture::tap(const engine::Node* node) { finger::tap(worldCentre(node)); }
-
-bool TeamFixture::inputEnabled() {
-    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
 
 game::account_info_main TeamFixture::player(std::uint64_t uid, const std::string& name,
                                             std::uint32_t status, const std::string& face) {

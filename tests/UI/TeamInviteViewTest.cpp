@@ -16,6 +16,7 @@
 #include "UI/TeamInviteView.h"
 #include "UI/TeamPlayView.h"
 #include "engine/UserDefault.h"
+#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 
