@@ -48,8 +48,7 @@ protected:
     }
 
     static engine::Node* shownPage(const Dialog* dialog) {
-        const auto& pages = dialog->member("m_showNode")->getChildren();
-        return pages.size() == 1 ? pages[0] : nullptr;
+        return onlyChild(dialog->member("m_showNode"));
     }
 
     static bool enabled(const Dialog* dialog, const char* button) {
