@@ -10,7 +10,6 @@
 #include "engine/GLView.h"
 #include "engine/UserDefault.h"
 #include "support/Finger.h"
-#include "support/LogCapture.h"
 #include "support/TouchWitness.h"
 
 void DialogFixture::SetUp() {

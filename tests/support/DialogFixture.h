@@ -8,7 +8,6 @@
 
 #include "Data/AccountInfo.h"
 #include "engine/Types.h"
-#include "support/FakeServerStub.h"
 #include "support/LobbyFixture.h"
 
 class DialogFixture : public LobbyFixture {
