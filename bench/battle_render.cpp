@@ -159,6 +159,11 @@ private:
     std::uint32_t nextId_ = 1u << 30;
 };
 
+// A player's name as the hub's team prefix shows it: a string built per call.
+std::string teamPrefixedName(const PlayerInfoManager& players, std::uint32_t id) {
+    return "[Team" + std::to_string(id % 4) + "]" + players.getPlayerName(id);
+}
+
 // A battle view on a running scene, over a snapshot cache the benchmark feeds.
 class Battle {
 public:
@@ -181,11 +186,8 @@ public:
         sources.frames = &cache_;
         sources.status = &status_;
         sources.geometry = &geometry_;
-        sources.balls = {&players_, &speeds_, [this](std::uint32_t id) {
-                             // The hub's team prefix: a string built per call.
-                             return "[Team" + std::to_string(id % 4) + "]" +
-                                    players_.getPlayerName(id);
-                         }};
+        sources.balls = {&players_, &speeds_,
+                         [this](std::uint32_t id) { return teamPrefixedName(players_, id); }};
         sources.selfId = [] { return kSelf; };
         WorldScene* world = WorldScene::create(std::move(sources));
         scene->addChild(world);
@@ -416,9 +418,6 @@ void PlayerLookupsPerPassUncached(benchmark::State& state) {
     const game::s2c_map_sync balls = world.first();
     PlayerInfoManager players;
     World::addPlayers(players);
-    const auto name = [&](std::uint32_t id) {
-        return "[Team" + std::to_string(id % 4) + "]" + players.getPlayerName(id);
-    };
     const AllocationCount allocations;
     for (auto _ : state) {
         for (const game::map_object& ball : balls.add) {
@@ -427,7 +426,7 @@ void PlayerLookupsPerPassUncached(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(players.getPlayerSkins(ball.player_id));
             benchmark::DoNotOptimize(players.getPlayerSkin(ball.player_id));
-            benchmark::DoNotOptimize(name(ball.player_id));
+            benchmark::DoNotOptimize(teamPrefixedName(players, ball.player_id));
         }
     }
     state.counters["allocs/pass"] =

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "DeviceFixture.h"
 #include "Platform/HyphenateManager.h"
@@ -13,8 +12,6 @@
 #include "UI/KnockDownCounter.h"
 #include "UI/LoginScene.h"
 #include "UI/WorldScene.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/Finger.h"
 #include "support/LogCapture.h"
@@ -24,7 +21,6 @@ namespace {
 
 namespace type = game::message_type;
 
-constexpr std::uint32_t kSelf = 7;
 // Places on an 852 x 640 screen: free of controls, the split and eject buttons, the
 // configuration button, the rebirth dialog's rebirth row and the exit prompt's row.
 const engine::Vec2 kFree(436, 300);
@@ -41,14 +37,6 @@ protected:
         DeviceFixture::TearDown();
     }
 
-    static engine::GLView* view() { return engine::Director::getInstance()->getOpenGLView(); }
-    static bool framesUntil(const std::function<bool()>& done, int most = 600) {
-        for (int count = 0; count < most && !done(); ++count) {
-            frame();
-        }
-        return done();
-    }
-
     // The battle screen open and the server's game prepared.
     InteractLayer* openBattle() {
         if (!hub().start()) {
@@ -59,15 +47,11 @@ protected:
         if (!battle) {
             return nullptr;
         }
-        game::s2c_new_game message;
-        message.time_left = 120;
-        message.map_w = 6000;
-        message.map_h = 6000;
-        message.self = game::player_info{kSelf, "me", 0, {}};
-        message.info = MapSyncBuilder(syncTime_).weight(10);
+        const game::s2c_new_game message = newGameMessage(syncTime_);
         receive([&](DataManager& hub) { hub.onNewGame(message); });
         feed(2, 10);
-        return framesUntil([] { return status().inBattle(); }) ? battle->interactLayer() : nullptr;
+        return framesUntil([] { return status().inBattle(); }) > 0 ? battle->interactLayer()
+                                                                   : nullptr;
     }
 
     void feed(int count, float weight) {
@@ -88,29 +72,29 @@ TEST_F(BattleFlowTest, ABattleIsSteeredRebornAndLeftThroughItsControls) {
     EXPECT_EQ(HyphenateManager::instance().getDelegate(), layer);
 
     InteractLayer::hudTickAccumulator = 0;
-    view()->handleTouchesBegin({{1, kFree}});
-    view()->handleTouchesMove({{1, {kFree.x + 64, kFree.y}}});
+    touchDown(kFree, 1);
+    touchMove({kFree.x + 64, kFree.y}, 1);
     frame(12);
-    view()->handleTouchesBegin({{2, kSplit}});
-    view()->handleTouchesEnd({{2, kSplit}});
-    view()->handleTouchesBegin({{3, kEmit}});
+    finger::tap(kSplit, 2);
+    touchDown(kEmit, 3);
     frame(6);
-    view()->handleTouchesEnd({{3, kEmit}});
-    view()->handleTouchesEnd({{1, {kFree.x + 64, kFree.y}}});
-    EXPECT_EQ(requestsOf(type::c2s_player_move), 4u) << "a tick each 0.1 s held, and the release";
+    touchEnd(kEmit, 3);
+    touchEnd({kFree.x + 64, kFree.y}, 1);
+    EXPECT_EQ(stub().countOf(type::c2s_player_move), 4u)
+        << "a tick each 0.1 s held, and the release";
     ASSERT_EQ(stub().recordsOf<game::c2s_player_split>().size(), 1u);
     EXPECT_NEAR(stub().recordsOf<game::c2s_player_split>()[0].speed, 1, 1e-5);
-    EXPECT_EQ(requestsOf(type::c2s_player_emit), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_player_emit), 1u);
 
     feed(4, 0);
-    ASSERT_TRUE(framesUntil([] { return status().waiting4rebirth(); }));
+    ASSERT_GT(framesUntil([] { return status().waiting4rebirth(); }), 0);
     frame();
     KnockDownCounter* dialog = layer->getKnockDownCounter();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->getMode(), KnockDownCounter::REBIRTH);
     finger::tap(kRebirthRow);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 2u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 2u);
     EXPECT_FALSE(status().waiting4rebirth());
 
     finger::tap(kConfig);

@@ -3,6 +3,7 @@
 // only record that they were opened.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/GLView.h"
 #include "engine/Node.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/EngineFixture.h"
 
 class DeviceFixture : public HubFixture {
 protected:
@@ -25,23 +27,32 @@ protected:
             "res/skin/default.plist"));
     }
 
-    static void frame(int frames = 1) {
-        for (int step = 0; step < frames; ++step) {
-            engine::Director::getInstance()->step(1.0f / 60);
+    static void frame(int frames = 1) { stepTestEngine(1.0f / 60, frames); }
+    // Frames until `done` holds after one; the number run, or -1 when it never held within `most`.
+    static int framesUntil(const std::function<bool()>& done, int most = 600) {
+        for (int frames = 1; frames <= most; ++frames) {
+            frame();
+            if (done()) {
+                return frames;
+            }
         }
+        return -1;
     }
     static engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
 
-    // One finger: down, moved, up.
+    // One finger: down, moved, up. touchUp moves to where it lifts first; touchEnd only lifts.
     static void touchDown(const engine::Vec2& at, int finger = 1) {
         view().handleTouchesBegin({{finger, at}});
     }
     static void touchMove(const engine::Vec2& to, int finger = 1) {
         view().handleTouchesMove({{finger, to}});
     }
-    static void touchUp(const engine::Vec2& at, int finger = 1) {
-        view().handleTouchesMove({{finger, at}});
+    static void touchEnd(const engine::Vec2& at, int finger = 1) {
         view().handleTouchesEnd({{finger, at}});
+    }
+    static void touchUp(const engine::Vec2& at, int finger = 1) {
+        touchMove(at, finger);
+        touchEnd(at, finger);
     }
     static void tap(const engine::Vec2& at) {
         touchDown(at);

@@ -21,16 +21,6 @@ namespace type = game::message_type;
 
 const std::string kMainMusic = "sounds/background/bgm_default_main.mp3";
 
-game::s2c_new_game newGameMessage() {
-    game::s2c_new_game message;
-    message.time_left = 120;
-    message.map_w = 6000;
-    message.map_h = 6000;
-    message.self = game::player_info{7, "me", 0, {}};
-    message.info = MapSyncBuilder(1000).weight(10);
-    return message;
-}
-
 using GameFlowTest = HubFixture;
 
 TEST_F(GameFlowTest, TheBattleScreenAsksTheHubForAGame) {
@@ -38,7 +28,7 @@ TEST_F(GameFlowTest, TheBattleScreenAsksTheHubForAGame) {
     screens().onGameStart();
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
     EXPECT_TRUE(status().running());
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
 
     screens().onGameEnd();
     EXPECT_TRUE(status().stopped());
@@ -55,15 +45,15 @@ TEST_F(GameFlowTest, ATeamStartFromTheServerOpensTheBattleOnTheNextTick) {
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
     EXPECT_FALSE(status().waiting4teamStart());
     EXPECT_FALSE(ISingleton<InviteManager>::instance().getDisplayFlag());
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
     hub().onInterval(0.016f);
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u) << "once";
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u) << "once";
 }
 
 TEST_F(GameFlowTest, LeavingABattleTellsTheServerAndReturnsToTheLobby) {
     ASSERT_TRUE(hub().start());
     screens().onGameStart();
-    const game::s2c_new_game message = newGameMessage();
+    const game::s2c_new_game message = newGameMessage(1000);
     receive([&](DataManager& hub) { hub.onNewGame(message); });
     ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
     freshStage();
@@ -82,14 +72,14 @@ TEST_F(GameFlowTest, AnUnansweredAccountRefreshStillEndsTheGameWithoutAGain) {
     ManualClock clock(1'700'000'000'000);
     ASSERT_TRUE(hub().start());
     screens().onGameStart();
-    const game::s2c_new_game message = newGameMessage();
+    const game::s2c_new_game message = newGameMessage(1000);
     receive([&](DataManager& hub) { hub.onNewGame(message); });
     ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
 
     game::s2c_end_game end;
     end.rank.resize(2);
     receive([&](DataManager& hub) { hub.onEndGame(end); });
-    EXPECT_EQ(requestsOf(type::c2s_account_info), 1u) << "the refresh of the own account";
+    EXPECT_EQ(stub().countOf(type::c2s_account_info), 1u) << "the refresh of the own account";
     hub().onInterval(0.5f);
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr) << "still waiting";
 
@@ -113,10 +103,10 @@ TEST_F(GameFlowTest, AGameLoopsFromTheLobbyThroughTheResultAndTheRankingBackToTh
     lobby->getFrame()->getLoginPanel()->m_start_game_btn->sendEvents(
         engine::Control::EventType::TOUCH_UP_INSIDE);
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
     endFrame();
 
-    const game::s2c_new_game message = newGameMessage();
+    const game::s2c_new_game message = newGameMessage(1000);
     receive([&](DataManager& hub) { hub.onNewGame(message); });
     ASSERT_NE(tickUntil([] { return status().inBattle(); }), -1);
     game::s2c_end_game end;

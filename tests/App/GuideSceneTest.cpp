@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/UserDefault.h"
+#include "support/Finger.h"
 #include "support/TemporaryResourceRoot.h"
 #include "support/TouchWitness.h"
 
@@ -84,7 +84,7 @@ protected:
     GuideSplit* toTheSplit() {
         GuideMove* move = toTheMove();
         dragTheStick(move, 30);
-        frameUntil([move] { return move->hasReached(); });
+        framesUntil([move] { return move->hasReached(); });
         tap(open());
         frame();
         return step<GuideSplit>();
@@ -93,21 +93,10 @@ protected:
     // Puts a finger on the stick's home, moves it `left` points to the left and lifts it.
     static void dragTheStick(const GuideMove* move, float left) {
         const engine::Vec2 home = move->getStickHome();
-        touchDown(home);
-        touchUp(home - engine::Vec2(left, 0));
+        finger::drag({home, home - engine::Vec2(left, 0)});
     }
     static void pressTheButton(const GuideSplit* split) {
         tap(split->getSplitButton()->getPosition());
-    }
-    // Frames until `done`; the number run, or -1 when it never held within `most`.
-    static int frameUntil(const std::function<bool()>& done, int most = 600) {
-        for (int frames = 1; frames <= most; ++frames) {
-            frame();
-            if (done()) {
-                return frames;
-            }
-        }
-        return -1;
     }
 
     GuideScene* scene_ = nullptr;
@@ -133,7 +122,7 @@ TEST_F(GuideSceneTest, EachStepGivesWayInTheFrameAfterItFinishesAndTheLastStarts
     tap(open());
     frame();
     EXPECT_FALSE(move->finished()) << "a tap before the end line";
-    ASSERT_GT(frameUntil([move] { return move->hasReached(); }), 0);
+    ASSERT_GT(framesUntil([move] { return move->hasReached(); }), 0);
     tap(open());
     EXPECT_TRUE(move->finished());
     EXPECT_EQ(scene_->getCurrentGuideId(), 2);
@@ -147,7 +136,7 @@ TEST_F(GuideSceneTest, EachStepGivesWayInTheFrameAfterItFinishesAndTheLastStarts
     frame(3);
     tap(open());
     EXPECT_FALSE(split->finished());
-    ASSERT_GT(frameUntil([split] { return split->hasReached(); }), 0);
+    ASSERT_GT(framesUntil([split] { return split->hasReached(); }), 0);
     tap(open());
     EXPECT_TRUE(opened_.empty());
     frame();
@@ -169,15 +158,15 @@ TEST_F(GuideSceneTest, TheMovingBallEatsThePelletsThenTheTargetBeforeItsEndLineA
     EXPECT_EQ(move->getStickHandle()->getPosition(), move->getStickHome());
     ASSERT_TRUE(move->isMoving());
 
-    ASSERT_GT(frameUntil([move] { return allHidden(move->getSnacks()); }), 0);
+    ASSERT_GT(framesUntil([move] { return allHidden(move->getSnacks()); }), 0);
     EXPECT_NEAR(shownRadius(ball), 66.09, 0.005);
     EXPECT_TRUE(move->getTargetBall()->isVisible());
-    ASSERT_GT(frameUntil([move] { return !move->getTargetBall()->isVisible(); }), 0);
+    ASSERT_GT(framesUntil([move] { return !move->getTargetBall()->isVisible(); }), 0);
     EXPECT_NEAR(shownRadius(ball), 75.26, 0.005);
     EXPECT_GE(ball->getPositionX(), 0.15f * W()) << "before the end line";
     EXPECT_FALSE(move->hasReached());
 
-    ASSERT_GT(frameUntil([move] { return move->hasReached(); }), 0);
+    ASSERT_GT(framesUntil([move] { return move->hasReached(); }), 0);
     const engine::Vec2 stop = ball->getPosition();
     EXPECT_LT(stop.x, 0.15f * W());
     EXPECT_GT(stop.x, 0.15f * W() - 150.0f / 60 - 0.01f) << "one frame's way past it";
@@ -196,10 +185,10 @@ TEST_F(GuideSceneTest, TheSplitHalvesTheBallsAreaAndOnlyTheShotHalfRollsAndEats)
     EXPECT_NEAR(shownRadius(moving), 42.43, 0.005);
     EXPECT_NEAR(shownRadius(split->getSplitBall()), 42.43, 0.005);
 
-    ASSERT_GT(frameUntil([split] { return !split->getTargetBall()->isVisible(); }), 0);
+    ASSERT_GT(framesUntil([split] { return !split->getTargetBall()->isVisible(); }), 0);
     EXPECT_NEAR(shownRadius(moving), 55.64, 0.005);
     EXPECT_NEAR(shownRadius(split->getSplitBall()), 42.43, 0.005);
-    ASSERT_GT(frameUntil([split] { return split->hasReached(); }), 0);
+    ASSERT_GT(framesUntil([split] { return split->hasReached(); }), 0);
     EXPECT_LT(moving->getPositionX(), 0.3f * W());
     EXPECT_EQ(split->getSplitBall()->getPosition(), at(0.6f, 0.6f)) << "the other half stays";
 }
@@ -377,7 +366,7 @@ TEST_F(FirstRunTest, AFreshInstallGoesFromLoadingThroughTheTutorialToABattle) {
     frame();
     ASSERT_NE(connections_.latest(), nullptr);
     receive([](DataManager& hub) { hub.onDataSourceStart(hub.getServerStub().get(), 0); });
-    EXPECT_EQ(requestsOf(game::message_type::c2s_login_account), 1u);
+    EXPECT_EQ(stub().countOf(game::message_type::c2s_login_account), 1u);
     game::s2c_login_account answer;
     answer.token = "issued";
     answer.server_tag = "s1";
@@ -390,11 +379,11 @@ TEST_F(FirstRunTest, AFreshInstallGoesFromLoadingThroughTheTutorialToABattle) {
     GuideSplit* split = toTheSplit();
     ASSERT_NE(split, nullptr);
     pressTheButton(split);
-    ASSERT_GT(frameUntil([split] { return split->hasReached(); }), 0);
+    ASSERT_GT(framesUntil([split] { return split->hasReached(); }), 0);
     tap(open());
     frame();
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
-    EXPECT_EQ(requestsOf(game::message_type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(game::message_type::c2s_new_game), 1u);
     EXPECT_TRUE(status().running());
 }
 

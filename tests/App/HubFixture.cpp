@@ -1,15 +1,9 @@
 #include "HubFixture.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "support/FrameCacheInspector.h"
-
 void HubFixture::SetUp() {
     HubAtRestFixture::SetUp();
     hub()._serverSelector = nullptr;
-    hub().reset();
-    FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
+    clearGame();
     hub().onAppEnterForeground();
 }
 
@@ -30,9 +24,4 @@ int HubFixture::tickUntil(const std::function<bool()>& done, float dt, int most)
         }
     }
     return -1;
-}
-
-std::size_t HubFixture::requestsOf(std::uint32_t type) {
-    const std::vector<std::uint32_t> types = stub().requestTypes();
-    return static_cast<std::size_t>(std::count(types.begin(), types.end(), type));
 }

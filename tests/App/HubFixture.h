@@ -19,7 +19,6 @@ protected:
     void receive(const std::function<void(DataManager&)>& message);
     // Ticks the hub by `dt` until `done` holds; the number of ticks, or -1 when it never did.
     static int tickUntil(const std::function<bool()>& done, float dt = 0.016f, int most = 400);
-    std::size_t requestsOf(std::uint32_t type);
 
     FakeNetworkThread network_;
 };

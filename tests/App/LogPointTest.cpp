@@ -6,6 +6,7 @@
 #include "LogPoint.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpListener.h"
+#include "support/RefusingPort.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ TEST_F(LogPointTest, ALongRecordIsCutToItsLimit) {
 }
 
 TEST_F(LogPointTest, ADeadEndpointChangesNothing) {
-    LogPoint::GetSingle().setEndpoint(LoopbackHttpListener::closedUrl(""));
+    const RefusingPort refusing;
+    LogPoint::GetSingle().setEndpoint("http://127.0.0.1:" + refusing.port());
     const std::string refused = LogPoint::GetSingle().getParamString({42, "", ""}, "LOGIN", "");
     EXPECT_EQ(refused, recordOf(kPaddedUid42, "", "0.0.0.0:9876:undef", "{}"));
 

@@ -105,11 +105,6 @@ protected:
             events.begin(), events.end(), [&](const dcd& event) { return event.type == type; }));
     }
 
-    std::size_t requestsOf(std::uint32_t requestType) {
-        const std::vector<std::uint32_t> types = stub().requestTypes();
-        return static_cast<std::size_t>(std::count(types.begin(), types.end(), requestType));
-    }
-
     // A started game: asked for, the server's new game, and its preparation over.
     void enterBattle(std::uint32_t team = 0) {
         ASSERT_TRUE(hub().start());
@@ -222,10 +217,10 @@ TEST_F(DataManagerTest, LifeIsDecidedByTheOwnWeightOnlyInBattle) {
     feed(10, 0);
     ASSERT_NE(tickUntil([&] { return status().waiting4rebirth(); }), -1);
     stub().clearRequests();
-    const int ticks = tickUntil([&] { return requestsOf(type::c2s_new_game) != 0; });
+    const int ticks = tickUntil([&] { return stub().countOf(type::c2s_new_game) != 0; });
     EXPECT_EQ(ticks, 313) << "5000 ms in ticks of 16 ms";
     tickUntil([] { return false; }, 100);
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
     EXPECT_FALSE(status().alive());
 }
 
@@ -279,7 +274,7 @@ TEST_F(DataManagerTest, ALoginAnswerAsksForTheGameThatWasAskedForOrRunning) {
         const game::s2c_login_account answer = loginAnswer(77);
         receive([&](DataManager& hub) { hub.onLoginAccount(answer); });
         EXPECT_TRUE(status().logined());
-        EXPECT_EQ(requestsOf(type::c2s_new_game), phase.running ? 1u : 0u);
+        EXPECT_EQ(stub().countOf(type::c2s_new_game), phase.running ? 1u : 0u);
         EXPECT_EQ(status().running(), phase.running);
         EXPECT_EQ(ISingleton<HyphenateManager>::instance().getVoiceUserName(), "s1_77");
         status().onClientEndGame();

@@ -7,11 +7,10 @@
 #include "UI/ButtonVoice.h"
 #include "UI/InteractLayer.h"
 #include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/EngineFixture.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -44,16 +43,6 @@ protected:
     }
 
     static HyphenateManager& voice() { return HyphenateManager::instance(); }
-    static void tap(const engine::Vec2& at) {
-        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-        view->handleTouchesBegin({{1, at}});
-        view->handleTouchesEnd({{1, at}});
-    }
-    static void step(int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
-            engine::Director::getInstance()->step(kFrame);
-        }
-    }
 
     LogCapture quiet_;
     BridgeProbe probe;
@@ -64,7 +53,7 @@ protected:
 TEST_F(BattleVoice, TapOnTheHiddenButtonRecordsFiveSecondsThroughTheBridge) {
     probe.setAnswer("hyphenateCanDoRecord", "true");
     sdk.report("reportEnterRoom", 0, "");
-    tap(kVoiceButton);
+    finger::tap(kVoiceButton);
     EXPECT_EQ(probe.callCount("hyphenateStartVoiceRecord"), 1);
     EXPECT_TRUE(voice().isRecording());
 
@@ -74,7 +63,7 @@ TEST_F(BattleVoice, TapOnTheHiddenButtonRecordsFiveSecondsThroughTheBridge) {
     EXPECT_EQ(engine::AudioEngine::getInstance()->getRequests().back().kind,
               engine::AudioEngine::Request::Kind::PAUSE_MUSIC);
 
-    step(5 * 60 + 2);
+    stepTestEngine(kFrame, 5 * 60 + 2);
     EXPECT_EQ(probe.callCount("hyphenateStopVoiceRecord"), 1);
     EXPECT_EQ(probe.lastArgument("hyphenateStopVoiceRecord"), "Ann");
     EXPECT_TRUE(layer_->getButtonVoice()->isCoolingDown());
@@ -87,11 +76,11 @@ TEST_F(BattleVoice, TapOnTheHiddenButtonRecordsFiveSecondsThroughTheBridge) {
 TEST_F(BattleVoice, RefusedRecordingStillCountsDownAndStops) {
     probe.setAnswer("hyphenateCanDoRecord", "false");
     sdk.report("reportEnterRoom", 0, "");
-    tap(kVoiceButton);
+    finger::tap(kVoiceButton);
     EXPECT_EQ(probe.callCount("hyphenateStartVoiceRecord"), 0);
     EXPECT_TRUE(layer_->getButtonVoice()->isCountingDown());
     EXPECT_FALSE(layer_->getVoiceRecordPanel()->isVisible());
-    step(5 * 60 + 2);
+    stepTestEngine(kFrame, 5 * 60 + 2);
     EXPECT_EQ(probe.callCount("hyphenateStopVoiceRecord"), 1);
     EXPECT_TRUE(layer_->getButtonVoice()->isCoolingDown());
 }

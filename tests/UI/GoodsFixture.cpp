@@ -1,9 +1,8 @@
 #include "GoodsFixture.h"
 
 #include "Data/AccountInfo.h"
-#include "support/Finger.h"
+#include "UI/ShopView.h"
 #include "support/LogCapture.h"
-#include "support/WitnessedScreen.h"
 
 void GoodsFixture::SetUp() {
     LobbyFixture::SetUp();
@@ -19,7 +18,7 @@ void GoodsFixture::arrangeAccount(const Account& wanted) {
     record.info.nickname = "Annie";
     record.skin = wanted.look;
     record.properties = wanted.owned;
-    giveOwnAccount(record);
+    setOwnAccount(record);
     // Set apart: the user-data string keeps only the last 19 digits of a balance.
     account().updateMoney(wanted.money);
     stub_->clearRequests();
@@ -27,14 +26,12 @@ void GoodsFixture::arrangeAccount(const Account& wanted) {
 
 void GoodsFixture::logIn() { hub()._gameStatus.onServerLogined(); }
 
-std::vector<game::c2s_update_account> GoodsFixture::accountSaves() const {
-    return stub_->recordsOf<game::c2s_update_account>();
+ShopView* GoodsFixture::openShop() {
+    engine::Node* node = ShopView::scene();
+    if (!node) {
+        ADD_FAILURE() << "no shop";
+        return nullptr;
+    }
+    screens().addSceneBySlot(SceneSlot::MAIN, node, true);
+    return dynamic_cast<ShopView*>(node->getChildren().front());
 }
-
-void GoodsFixture::touch(const engine::Vec2& from, const std::vector<engine::Vec2>& path) {
-    std::vector<engine::Vec2> whole{from};
-    whole.insert(whole.end(), path.begin(), path.end());
-    finger::drag(whole);
-}
-
-engine::Vec2 GoodsFixture::centreOf(const engine::Node* node) { return worldCentre(node); }

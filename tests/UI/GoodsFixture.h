@@ -1,16 +1,15 @@
 // The stage of the goods screens: the lobby fixture's screen switcher, atlases, tables and
 // settled hub, started on a fake connection that records what the own account sends, with an
-// own account arranged by the test (balances, owned goods, look) and touches injected through
-// the view.
+// own account arranged by the test (balances, owned goods, look) and the shop opened as the
+// lobby opens it.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "Server/ClientMessages.h"
 #include "Server/GameRecords.h"
-#include "engine/Types.h"
 #include "support/LobbyFixture.h"
+
+class ShopView;
 
 class GoodsFixture : public LobbyFixture {
 protected:
@@ -28,13 +27,8 @@ protected:
     // Makes `wanted` the own account and forgets what the account sent meanwhile.
     void arrangeAccount(const Account& wanted);
     static void logIn();
-    // The records the account sent to the server since the last arrangement.
-    std::vector<game::c2s_update_account> accountSaves() const;
-
-    // One finger put down at `from`, moved through `path` and lifted at its last point.
-    static void touch(const engine::Vec2& from, const std::vector<engine::Vec2>& path = {});
-    // The world point of a node's centre.
-    static engine::Vec2 centreOf(const engine::Node* node);
+    // A new shop in the screen slot, as the lobby's shop button puts it there.
+    static ShopView* openShop();
 
     FakeServerStub* stub_ = nullptr;
 };

@@ -14,6 +14,8 @@
 #include "UI/ShopView.h"
 #include "UI/UserSkinEffectView.h"
 #include "engine/TableView.h"
+#include "support/Finger.h"
+#include "support/WitnessedScreen.h"
 
 namespace {
 
@@ -21,8 +23,8 @@ class GoodsJourneyTest : public GoodsFixture {
 protected:
     // The shop's second page, reached by a leftward drag across the list.
     static ShopGoodsNewCell* turnToSecondPage(ShopView* shop) {
-        const engine::Vec2 from = centreOf(shop->m_listNode.get());
-        touch(from, {from + engine::Vec2(-60.0f, 0.0f)});
+        const engine::Vec2 from = worldCentre(shop->m_listNode.get());
+        finger::drag({from, from + engine::Vec2(-60.0f, 0.0f)});
         step(0.25f);
         return dynamic_cast<ShopGoodsNewCell*>(shop->getPageTable()->cellAtIndex(1));
     }
@@ -36,22 +38,20 @@ protected:
 TEST_F(GoodsJourneyTest, AHaloIsBrowsedBoughtAndWorn) {
     arrangeAccount({{1000, 0, 0}, "", {}});
     logIn();
-    engine::Node* shopScene = ShopView::scene();
-    ASSERT_NE(shopScene, nullptr);
-    screens().addSceneBySlot(SceneSlot::MAIN, shopScene, true);
-    auto* shop = dynamic_cast<ShopView*>(shopScene->getChildren().front());
+    ShopView* shop = openShop();
+    ASSERT_NE(shop, nullptr);
     shop->m_haloBtn->sendEvents(engine::Control::EventType::TOUCH_UP_INSIDE);
     ShopGoodsCell* cell = cellOf(turnToSecondPage(shop), 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->getGoods().id, "1000005");
 
-    touch(centreOf(cell->m_goodsIcon.get()));
+    finger::tap(worldCentre(cell->m_goodsIcon.get()));
     const auto& shown = slot(SceneSlot::MAIN)->getChildren();
     ASSERT_EQ(shown.size(), 2u);
     auto* detail = dynamic_cast<ShopGoodsDetailView*>(shown.back());
     ASSERT_NE(detail, nullptr);
     step(0.016f);
-    touch(centreOf(detail->m_buy.get()));
+    finger::tap(worldCentre(detail->m_buy.get()));
     EXPECT_FALSE(detail->m_buy->isEnabled());
     EXPECT_EQ(detail->m_buy->getCurrentTitle(), lang("purchased"));
     EXPECT_EQ(shop->m_buyNum->getString(), "550");
@@ -60,7 +60,7 @@ TEST_F(GoodsJourneyTest, AHaloIsBrowsedBoughtAndWorn) {
     EXPECT_EQ(shop->getPageTable()->getContentOffset(), engine::Vec2::ZERO)
         << "the list was rebuilt on its first page";
 
-    touch(engine::Vec2(10.0f, 10.0f));
+    finger::tap(engine::Vec2(10.0f, 10.0f));
     step(0.016f);
     ASSERT_EQ(slot(SceneSlot::MAIN)->getChildren().size(), 1u);
     ShopGoodsCell* bought = cellOf(turnToSecondPage(shop), 0);
@@ -79,7 +79,7 @@ TEST_F(GoodsJourneyTest, AHaloIsBrowsedBoughtAndWorn) {
     engine::ScrollView* grid = choice->getScrollView();
     const engine::Vec2 centre = choice->getCellCentres(GoodsHalo)[1];
     grid->setContentOffset(engine::Vec2(0.0f, grid->getViewSize().height / 2.0f - centre.y));
-    touch(grid->convertToWorldSpace(centre + grid->getContentOffset()));
+    finger::tap(grid->convertToWorldSpace(centre + grid->getContentOffset()));
     EXPECT_EQ(account().getAccountInfo().skin.halo, "1000005");
     EXPECT_EQ(account().getAccountInfo().properties, "1000005");
 }

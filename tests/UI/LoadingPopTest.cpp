@@ -9,6 +9,7 @@
 #include "UI/OverlayFixture.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "support/LobbyFixture.h"
 #include "support/LogCapture.h"
 #include "support/TrackedNode.h"
+#include "support/WitnessedScreen.h"
 
 namespace {
 
@@ -38,18 +39,6 @@ protected:
         engine::Node* found = findNamed(root, name);
         ASSERT_NE(found, nullptr) << name;
         static_cast<engine::Control*>(found)->sendEvents(Control::EventType::TOUCH_UP_INSIDE);
-    }
-
-    static engine::Node* findNamed(engine::Node* node, const std::string& name) {
-        if (node->getName() == name) {
-            return node;
-        }
-        for (engine::Node* child : node->getChildren()) {
-            if (engine::Node* found = findNamed(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
     }
 
     static std::string ownName() {

@@ -11,9 +11,9 @@
 #include "Platform/SoundController.h"
 #include "UI/MusicLayer.h"
 #include "engine/AudioEngine.h"
-#include "engine/NotificationCenter.h"
 #include "engine/UserDefault.h"
 #include "support/DialogFixture.h"
+#include "support/PostCounter.h"
 #include "support/WitnessedScreen.h"
 
 namespace {
@@ -38,21 +38,6 @@ std::vector<Kind> requestKinds() {
     }
     return kinds;
 }
-
-// Counts the posts of one notification while it lives.
-class PostCounter {
-public:
-    explicit PostCounter(std::string name) : name_(std::move(name)) {
-        engine::NotificationCenter::getInstance()->addObserver(this, name_,
-                                                               [this](engine::Ref*) { ++posts; });
-    }
-    ~PostCounter() { engine::NotificationCenter::getInstance()->removeObserver(this, name_); }
-
-    int posts = 0;
-
-private:
-    std::string name_;
-};
 
 class MusicLayerTest : public DialogFixture {
 protected:

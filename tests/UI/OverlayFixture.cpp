@@ -1,30 +1,22 @@
 #include "UI/OverlayFixture.h"
 
 #include "UI/AlertPop.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/ReleasePool.h"
-#include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/EngineFixture.h"
 
 void OverlayFixture::SetUp() {
-    freshTestDirector();
-    GameManager& screens = GameManager::instance();
-    screens.getSlot(SceneSlot::MAIN)->removeAllChildren();
-    overlay()->removeAllChildren();
-    engine::Director::getInstance()->runWithScene(screens.getRootScene());
+    ScreenSwitchFixture::SetUp();
+    useTestView();
     AlertPop::instance().clear();
     ASSERT_TRUE(
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Common/Common_1.plist"));
-    engine::ReleasePool::getInstance().drain();
+    endFrame();
 }
 
 void OverlayFixture::TearDown() {
     AlertPop::instance().clear();
-    EngineFixture::TearDown();
+    ScreenSwitchFixture::TearDown();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
-bool OverlayFixture::inputEnabled() {
-    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
+void OverlayFixture::step(float dt, int frames) { stepTestEngine(dt, frames); }

@@ -5,16 +5,16 @@
 
 #include <vector>
 
-#include "GameManager.h"
 #include "engine/Node.h"
-#include "support/EngineFixture.h"
+#include "support/ScreenSwitchFixture.h"
 
-class OverlayFixture : public EngineFixture {
+class OverlayFixture : public ScreenSwitchFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static engine::Node* overlay() { return GameManager::instance().getSlot(SceneSlot::OVERLAY); }
+    // Steps the director `frames` times by `dt`.
+    static void step(float dt, int frames = 1);
+    static engine::Node* overlay() { return slot(SceneSlot::OVERLAY); }
     static const std::vector<engine::Node*>& overlayNodes() { return overlay()->getChildren(); }
-    static bool inputEnabled();
 };

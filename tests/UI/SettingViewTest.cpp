@@ -10,10 +10,10 @@
 #include "UI/MusicLayer.h"
 #include "UI/SettingView.h"
 #include "engine/ControlButton.h"
-#include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/DialogFixture.h"
 #include "support/LogCapture.h"
+#include "support/PostCounter.h"
 #include "support/WitnessedScreen.h"
 
 namespace {
@@ -48,8 +48,7 @@ protected:
     }
 
     static engine::Node* shownPage(const Dialog* dialog) {
-        const auto& pages = dialog->member("m_showNode")->getChildren();
-        return pages.size() == 1 ? pages[0] : nullptr;
+        return onlyChild(dialog->member("m_showNode"));
     }
 
     static bool enabled(const Dialog* dialog, const char* button) {
@@ -136,29 +135,25 @@ TEST_F(SettingViewTest, TheDialogTakesEveryTouchFromTheLobbyBelow) {
 }
 
 TEST_F(SettingViewTest, TheGameTabHidesTheHallPanelUntilItsPageLeaves) {
-    int disabled = 0;
-    int enabled = 0;
-    auto* centre = engine::NotificationCenter::getInstance();
-    centre->addObserver(this, "disableTips", [&disabled](engine::Ref*) { ++disabled; });
-    centre->addObserver(this, "enableTips", [&enabled](engine::Ref*) { ++enabled; });
+    PostCounter disabled("disableTips");
+    PostCounter enabled("enableTips");
     struct Case {
         const char* leaving;
         const char* button;
     };
     for (const Case& c : {Case{"by the account tab", "m_accountBtn"}, Case{"by closing", ""}}) {
         SCOPED_TRACE(c.leaving);
-        disabled = enabled = 0;
+        disabled.posts = enabled.posts = 0;
         Dialog* dialog = openDialog();
-        EXPECT_EQ(disabled, 0);
+        EXPECT_EQ(disabled.posts, 0);
         tap(dialog->centreOf("m_gameBtn"));
-        EXPECT_EQ(disabled, 1);
-        EXPECT_EQ(enabled, 0);
+        EXPECT_EQ(disabled.posts, 1);
+        EXPECT_EQ(enabled.posts, 0);
         tap(*c.button ? dialog->centreOf(c.button) : worldCentre(dialog->named("close")));
-        EXPECT_EQ(disabled, 1);
-        EXPECT_EQ(enabled, 1);
+        EXPECT_EQ(disabled.posts, 1);
+        EXPECT_EQ(enabled.posts, 1);
         dialog->removeFromParent();
     }
-    centre->removeAllObservers(this);
 }
 
 }  // namespace

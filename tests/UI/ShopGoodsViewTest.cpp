@@ -20,9 +20,11 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TableView.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryResourceRoot.h"
 #include "support/TouchWitness.h"
+#include "support/WitnessedScreen.h"
 
 namespace {
 
@@ -346,8 +348,8 @@ TEST_F(ShopGoodsViewTest, ACellTapOfAtMostTenUnitsOpensTheDetailViewAboveTheShop
         auto* shop = dynamic_cast<ShopView*>(shopScene->getChildren().front());
         ShopGoodsCell* cell = firstCellOf(shop);
         ASSERT_NE(cell, nullptr);
-        const engine::Vec2 start = centreOf(cell->m_goodsIcon.get());
-        touch(start, {start + c.moved});
+        const engine::Vec2 start = worldCentre(cell->m_goodsIcon.get());
+        finger::drag({start, start + c.moved});
         const std::vector<ShopGoodsDetailView*> opened = detailViews();
         ASSERT_EQ(opened.size(), c.opens ? 1u : 0u);
         EXPECT_EQ(slot(SceneSlot::MAIN)->getChildren().front(), shopScene);
@@ -365,10 +367,10 @@ TEST_F(ShopGoodsViewTest, TheDetailViewTakesEveryTouchAndClosesOnOneEndingOutsid
     auto* detail = dynamic_cast<ShopGoodsDetailView*>(show(View::Detail, shopGoods("4000002")));
     ASSERT_NE(detail, nullptr);
     step(0.016f);
-    const engine::Vec2 inside = centreOf(detail->m_touchBg.get());
-    touch(inside, {inside + engine::Vec2(100.0f, 0.0f)});
+    const engine::Vec2 inside = worldCentre(detail->m_touchBg.get());
+    finger::drag({inside, inside + engine::Vec2(100.0f, 0.0f)});
     EXPECT_EQ(detail->getParent(), slot(SceneSlot::MAIN));
-    touch(inside, {inside + engine::Vec2(0.0f, detail->m_touchBg->getContentSize().height)});
+    finger::drag({inside, inside + engine::Vec2(0.0f, detail->m_touchBg->getContentSize().height)});
     EXPECT_EQ(detail->getParent(), nullptr);
     EXPECT_EQ(heardBelow, 0);
     step(0.016f);
@@ -394,7 +396,7 @@ TEST_F(ShopGoodsViewTest, ViewsFromLayoutsWithoutMembersStillWork) {
         step(0.016f);
     }
     EXPECT_EQ(posted_, (std::vector<std::string>{"updateMoney", "updateMoney", "changeShopView"}));
-    touch(engine::Vec2(400.0f, 300.0f));
+    finger::tap(engine::Vec2(400.0f, 300.0f));
     EXPECT_TRUE(detailViews().empty()) << "without its panel every touch closes the view";
 }
 

@@ -19,8 +19,10 @@
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TableView.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryResourceRoot.h"
+#include "support/WitnessedScreen.h"
 
 namespace {
 
@@ -43,16 +45,13 @@ constexpr char kGreen[] = "shop_green_dot.png";
 
 class ShopViewTest : public GoodsFixture {
 protected:
-    // A new shop in the screen slot, as the lobby's shop button puts it there.
-    ShopView* openShop() {
-        engine::Node* node = ShopView::scene();
-        if (!node) {
-            ADD_FAILURE() << "no shop";
-            return nullptr;
+    // A new shop in the screen slot after its first frame.
+    static ShopView* openShopAndStep() {
+        ShopView* shop = openShop();
+        if (shop) {
+            step(0.016f);
         }
-        screens().addSceneBySlot(SceneSlot::MAIN, node, true);
-        step(0.016f);
-        return dynamic_cast<ShopView*>(node->getChildren().front());
+        return shop;
     }
 
     static void press(const CCSafeObject<engine::ControlButton>& button) {
@@ -61,15 +60,15 @@ protected:
 
     // Opens the drop-down with a tap on its header and picks a filter in it.
     static void chooseFilter(ShopView* shop, bool all) {
-        touch(centreOf(shop->m_menuBg.get()));
+        finger::tap(worldCentre(shop->m_menuBg.get()));
         ASSERT_TRUE(shop->m_open->isVisible());
-        touch(centreOf(all ? shop->m_allBtn.get() : shop->m_haveBtn.get()));
+        finger::tap(worldCentre(all ? shop->m_allBtn.get() : shop->m_haveBtn.get()));
     }
 
     // A drag across the list by `dx`, released where it ends, and the snap's animation.
     static void drag(ShopView* shop, float dx) {
-        const engine::Vec2 from = centreOf(shop->m_listNode.get());
-        touch(from, {from + engine::Vec2(dx, 0.0f)});
+        const engine::Vec2 from = worldCentre(shop->m_listNode.get());
+        finger::drag({from, from + engine::Vec2(dx, 0.0f)});
         step(0.25f);
     }
 
@@ -117,7 +116,7 @@ protected:
 };
 
 TEST_F(ShopViewTest, OpensOnAllSkinsInIdOrderWithTheSkinTabDisabledAndTheDropDownClosed) {
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->getGoods().size(), 15u);
     EXPECT_EQ(shop->getGoods().front().id, "4000001");
@@ -137,7 +136,7 @@ TEST_F(ShopViewTest, OpensOnAllSkinsInIdOrderWithTheSkinTabDisabledAndTheDropDow
 
 TEST_F(ShopViewTest, FiveGoodsMakeTwoPagesTheSecondHoldingOneCellAtTheLeft) {
     arrangeAccount({{}, "4000001|4000002|4000003|4000004|4000005|1000001", {}});
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     chooseFilter(shop, false);
     ASSERT_EQ(shop->getPageCount(), 2);
@@ -174,7 +173,7 @@ TEST_F(ShopViewTest, PageDotsAreCentredWithTheGreenOneOverTheFirstPage) {
         {&ShopView::onGhostClick, {-30.0f, 0.0f, 30.0f}},
         {&ShopView::onSkinClick, {-45.0f, -15.0f, 15.0f, 45.0f}},
     };
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.xs.size()) + " pages");
@@ -199,7 +198,7 @@ TEST_F(ShopViewTest, AReleaseSnapsToAPageBoundary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShopView* shop = openShop();
+        ShopView* shop = openShopAndStep();
         ASSERT_NE(shop, nullptr);
         shop->onHaloClick(nullptr, engine::Control::EventType::TOUCH_UP_INSIDE);
         shop->getPageTable()->setContentOffset(engine::Vec2(-1060.0f * c.fromPage, 0.0f));
@@ -210,9 +209,9 @@ TEST_F(ShopViewTest, AReleaseSnapsToAPageBoundary) {
 }
 
 TEST_F(ShopViewTest, TheListFollowsTheFingerOnlyBeyondTwentyUnits) {
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
-    const engine::Vec2 from = centreOf(shop->m_listNode.get());
+    const engine::Vec2 from = worldCentre(shop->m_listNode.get());
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     view->handleTouchesBegin({{1, from}});
     for (const float dx : {-20.0f, 20.0f}) {
@@ -228,7 +227,7 @@ TEST_F(ShopViewTest, TheListFollowsTheFingerOnlyBeyondTwentyUnits) {
 
 TEST_F(ShopViewTest, TabsKeepTheFilterAndTheFilterKeepsTheTab) {
     arrangeAccount({{}, "1000002|1000005|4000003", {}});
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     press(shop->m_haloBtn);
     EXPECT_FALSE(shop->m_haloBtn->isEnabled());
@@ -253,7 +252,7 @@ TEST_F(ShopViewTest, TabsKeepTheFilterAndTheFilterKeepsTheTab) {
 }
 
 TEST_F(ShopViewTest, TheChosenFilterButtonIsTheYellowOne) {
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     const auto background = [](const CCSafeObject<engine::ControlButton>& button) {
         return button->getBackgroundSpriteForState(engine::Control::State::NORMAL)
@@ -272,7 +271,7 @@ TEST_F(ShopViewTest, TheChosenFilterButtonIsTheYellowOne) {
 }
 
 TEST_F(ShopViewTest, TheFilterButtonsDoNothingWhileTheDropDownIsClosed) {
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     engine::TableView* table = shop->getPageTable();
     press(shop->m_haveBtn);
@@ -282,21 +281,21 @@ TEST_F(ShopViewTest, TheFilterButtonsDoNothingWhileTheDropDownIsClosed) {
 }
 
 TEST_F(ShopViewTest, ATouchEndingOnTheHeaderTogglesTheDropDownWhereverItBegan) {
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
-    const engine::Vec2 header = centreOf(shop->m_menuBg.get());
-    touch(centreOf(shop->m_listNode.get()), {header});
+    const engine::Vec2 header = worldCentre(shop->m_menuBg.get());
+    finger::drag({worldCentre(shop->m_listNode.get()), header});
     step(0.1f);
     EXPECT_TRUE(shop->m_open->isVisible());
     EXPECT_FLOAT_EQ(shop->m_status->getRotation(), 180.0f);
-    touch(header);
+    finger::tap(header);
     step(0.1f);
     EXPECT_FALSE(shop->m_open->isVisible());
     EXPECT_FLOAT_EQ(shop->m_status->getRotation(), 0.0f);
 }
 
 TEST_F(ShopViewTest, OwnedFilterWithNothingOwnedShowsNoGoodsAndNoDots) {
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     chooseFilter(shop, false);
     EXPECT_EQ(shop->getPageCount(), 0);
@@ -310,7 +309,7 @@ TEST_F(ShopViewTest, OwnedFilterWithNothingOwnedShowsNoGoodsAndNoDots) {
 TEST_F(ShopViewTest, BalancesShowTheirFullDecimalValues) {
     constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
     arrangeAccount({game::money{kMost, kMost - 1, 7}, "", {}});
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->m_buyNum->getString(), "18446744073709551615");
     EXPECT_EQ(shop->m_socialNum->getString(), "18446744073709551614");
@@ -320,7 +319,7 @@ TEST_F(ShopViewTest, BalancesShowTheirFullDecimalValues) {
 TEST_F(ShopViewTest, UpdateMoneyRefreshesOnlyTheBalancesAndChangeShopViewRebuildsTheList) {
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
     arrangeAccount({game::money{500, 0, 0}, "", {}});
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     press(shop->m_haloBtn);
     drag(shop, -41.0f);
@@ -342,7 +341,7 @@ TEST_F(ShopViewTest, UpdateMoneyRefreshesOnlyTheBalancesAndChangeShopViewRebuild
 
 TEST_F(ShopViewTest, ObservesTheNotificationsOnlyWhileOnStage) {
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     EXPECT_TRUE(notifications->hasObserver(shop, "updateMoney"));
     EXPECT_TRUE(notifications->hasObserver(shop, "changeShopView"));
@@ -352,7 +351,7 @@ TEST_F(ShopViewTest, ObservesTheNotificationsOnlyWhileOnStage) {
 }
 
 TEST_F(ShopViewTest, TheCloseButtonPutsANewLobbyInPlaceOfTheShop) {
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     press(shop->m_closeBtn);
     const auto& shown = slot(SceneSlot::MAIN)->getChildren();
@@ -362,7 +361,7 @@ TEST_F(ShopViewTest, TheCloseButtonPutsANewLobbyInPlaceOfTheShop) {
 }
 
 TEST_F(ShopViewTest, PagingAnEmptyListMovesNothing) {
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     press(shop->m_haloBtn);
     drag(shop, -41.0f);
@@ -383,7 +382,7 @@ TEST_F(ShopViewTest, PagingBeforeAnyPageTableExistsMovesNothing) {
                         "id,kind,social_point,pay_point\n1000001,1,0,250\n");
         GameConfig::instance().loadConfig();
     }
-    ShopView* shop = openShop();
+    ShopView* shop = openShopAndStep();
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->getPageTable(), nullptr);
     EXPECT_TRUE(showsNoGoods(shop));
@@ -403,7 +402,7 @@ TEST_F(ShopViewTest, ALayoutWithoutMembersGivesAShopThatIgnoresWhatItLacks) {
                         R"({"root": {"type": "Node", "children": [
                              {"type": "Sprite", "member": "m_buyNum"},
                              {"type": "Node", "member": "m_menuBg"}]}})");
-        shop = openShop();
+        shop = openShopAndStep();
     }
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(log.count("function:onAssignCCBMemberVariable"), 2u);
@@ -414,7 +413,7 @@ TEST_F(ShopViewTest, ALayoutWithoutMembersGivesAShopThatIgnoresWhatItLacks) {
     }
     engine::NotificationCenter::getInstance()->postNotification("changeShopView");
     engine::NotificationCenter::getInstance()->postNotification("updateMoney");
-    touch(engine::Vec2(400.0f, 300.0f), {engine::Vec2(300.0f, 300.0f)});
+    finger::drag({engine::Vec2(400.0f, 300.0f), engine::Vec2(300.0f, 300.0f)});
     shop->refrenshPageNode(0);
     shop->updateMenuState(false);
     shop->onCloseClick(nullptr, engine::Control::EventType::TOUCH_UP_INSIDE);

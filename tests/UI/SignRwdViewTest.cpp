@@ -9,10 +9,10 @@
 #include "UI/SignRwdCell.h"
 #include "UI/SignRwdView.h"
 #include "engine/GLView.h"
-#include "engine/NotificationCenter.h"
 #include "support/Finger.h"
 #include "support/LobbyFixture.h"
 #include "support/ManualClock.h"
+#include "support/PostCounter.h"
 #include "support/TemporaryResourceRoot.h"
 #include "support/TouchWitness.h"
 
@@ -80,14 +80,7 @@ const Case kCases[] = {
 
 class SignRwdViewTest : public LobbyFixture {
 protected:
-    void SetUp() override {
-        LobbyFixture::SetUp();
-        engine::NotificationCenter::getInstance()->addObserver(
-            this, "isSigned", [this](engine::Ref*) { ++signedNotices_; });
-    }
-
     void TearDown() override {
-        engine::NotificationCenter::getInstance()->removeObserver(this, "isSigned");
         GameConfig::instance().dailySignTreasure.init();
         LobbyFixture::TearDown();
     }
@@ -116,15 +109,15 @@ protected:
     }
 
     const ManualClock clock_{kNoon};
-    int signedNotices_ = 0;
 };
 
 TEST_F(SignRwdViewTest, CellsButtonToastAndNoticeFollowTheClaimsOfTheWeek) {
+    PostCounter signedNotices("isSigned");
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         loadSignTable(c.table);
         giveClaims(c.claims, c.signedToday);
-        signedNotices_ = 0;
+        signedNotices.posts = 0;
 
         SignRwdView* view = SignRwdView::create();
         ASSERT_NE(view, nullptr);
@@ -136,7 +129,7 @@ TEST_F(SignRwdViewTest, CellsButtonToastAndNoticeFollowTheClaimsOfTheWeek) {
             EXPECT_EQ(statesOf(*view), c.after);
         }
         const bool granted = c.toastAmount != nullptr;
-        EXPECT_EQ(signedNotices_, granted ? 1 : 0);
+        EXPECT_EQ(signedNotices.posts, granted ? 1 : 0);
         step(0.1f);
         EXPECT_EQ(toastText(), granted ? toastFor(c.toastAmount) : "");
         if (granted) {

@@ -1,10 +1,6 @@
 #include "TeamFixture.h"
 
-#include <algorithm>
-
 #include "UI/LoadingPop.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "support/Finger.h"
 #include "support/WitnessedScreen.h"
 
@@ -21,10 +17,6 @@ void TeamFixture::TearDown() {
 }
 
 void TeamFixture::tap(const engine::Node* node) { finger::tap(worldCentre(node)); }
-
-bool TeamFixture::inputEnabled() {
-    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
 
 game::account_info_main TeamFixture::player(std::uint64_t uid, const std::string& name,
                                             std::uint32_t status, const std::string& face) {
@@ -78,11 +70,6 @@ void TeamFixture::serveTeamError(std::uint32_t code, std::uint64_t token) {
     error.error = code;
     error.token = token;
     hub().onTeamError(error);
-}
-
-std::size_t TeamFixture::requestsOf(std::uint32_t type) {
-    const std::vector<std::uint32_t> types = stub().requestTypes();
-    return static_cast<std::size_t>(std::count(types.begin(), types.end(), type));
 }
 
 std::uint64_t TeamFixture::lastAcceptToken() {

@@ -30,7 +30,6 @@ protected:
     static void tap(const engine::Node* node);
     // One half-second tick of the hub, in which answers reach the screens.
     static void deliver() { hub().onInterval(0.5f); }
-    static bool inputEnabled();
 
     static game::account_info_main player(std::uint64_t uid, const std::string& name,
                                           std::uint32_t status = 1, const std::string& face = "");
@@ -47,7 +46,6 @@ protected:
     static void serveTeamError(std::uint32_t code, std::uint64_t token = 0);
 
     FakeServerStub& stub() { return *server_; }
-    std::size_t requestsOf(std::uint32_t type);
     // The token of the last accept sent.
     std::uint64_t lastAcceptToken();
 

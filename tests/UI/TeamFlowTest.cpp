@@ -29,7 +29,7 @@ TEST_F(TeamFlowTest, ALeaderCreatesATeamInvitesIsJoinedAndStarts) {
     tap(hall->getFrame()->getLoginPanel()->m_teamBtn);
     auto* lobby = dynamic_cast<TeamPlayView*>(currentScreen());
     ASSERT_NE(lobby, nullptr);
-    EXPECT_EQ(requestsOf(type::c2s_team_create), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_team_create), 1u);
     EXPECT_EQ(lobby->m_teamName->getString(), "Lea(1/5)");
     EXPECT_FALSE(invites().getDisplayFlag());
 
@@ -55,7 +55,7 @@ TEST_F(TeamFlowTest, ALeaderCreatesATeamInvitesIsJoinedAndStarts) {
 
     tap(lobby->m_startBtn.get());
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
     EXPECT_FALSE(invites().getDisplayFlag());
 }
 
@@ -82,7 +82,7 @@ TEST_F(TeamFlowTest, AnInvitedPlayerAcceptsFromTheBannerAndTheServerStartsTheGam
     hub().onTeamStart({});
     frames(1);
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "UI/TeamInviteView.h"
 #include "UI/TeamPlayView.h"
 #include "engine/UserDefault.h"
+#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 
@@ -104,7 +105,7 @@ TEST_F(TeamInviteViewTest, OpensOnTheOnlineTabAskingForOnlinePlayers) {
     EXPECT_EQ(dialog->m_onlineBtn->getTitleForState(engine::Control::State::DISABLED),
               lang("online_player"));
     EXPECT_EQ(dialog->m_inviteBtn->getCurrentTitle(), lang("send_invitation"));
-    EXPECT_EQ(requestsOf(type::c2s_random_online_list), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_random_online_list), 1u);
 }
 
 TEST_F(TeamInviteViewTest, InputStaysOffUntilTheListArrives) {

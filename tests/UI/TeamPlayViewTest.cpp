@@ -70,7 +70,7 @@ protected:
 
     std::vector<std::string> namesSaved() {
         std::vector<std::string> names;
-        for (const auto& update : stub().recordsOf<game::c2s_update_account>()) {
+        for (const auto& update : saves()) {
             names.push_back(update.name);
         }
         return names;
@@ -281,13 +281,13 @@ TEST_F(TeamPlayViewTest, StartOpensTheBattleAndCloseLeavesTheTeamForTheLobby) {
     TeamPlayView* view = openOwnTeam();
     tap(view->m_startBtn.get());
     EXPECT_NE(dynamic_cast<WorldScene*>(currentScreen()), nullptr);
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_new_game), 1u);
     endFrame();
 
     openOwnTeam();
     dynamic_cast<TeamPlayView*>(currentScreen())->onCloseClick(nullptr, {});
     EXPECT_NE(dynamic_cast<LoginScene*>(currentScreen()), nullptr);
-    EXPECT_EQ(requestsOf(type::c2s_team_leave), 1u);
+    EXPECT_EQ(stub().countOf(type::c2s_team_leave), 1u);
 }
 
 TEST_F(TeamPlayViewTest, TheInviteButtonOpensTheDialogOverTheLobby) {

@@ -7,9 +7,9 @@
 
 #include "Data/LocaleManager.h"
 #include "UI/UserHeadView.h"
-#include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/DialogFixture.h"
+#include "support/PostCounter.h"
 #include "support/TouchWitness.h"
 #include "support/WitnessedScreen.h"
 
@@ -118,13 +118,10 @@ TEST_F(UserHeadViewTest, ADragThatStartsOnAPortraitSelectsItAndScrollsTheStrip) 
 }
 
 TEST_F(UserHeadViewTest, ClosingPostsChangeHeadOnceWhetherOrNotAPortraitWasChosen) {
-    int posts = 0;
-    engine::NotificationCenter::getInstance()->addObserver(this, "changeHead",
-                                                           [&posts](engine::Ref*) { ++posts; });
+    const PostCounter changeHead("changeHead");
     tap(worldCentre(dialog->named("close")));
-    engine::NotificationCenter::getInstance()->removeObserver(this, "changeHead");
     EXPECT_EQ(dialog->getParent(), nullptr);
-    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(changeHead.posts, 1);
 }
 
 TEST_F(UserHeadViewTest, TheDialogTakesEveryTouchFromTheScreensBelow) {

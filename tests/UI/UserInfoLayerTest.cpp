@@ -50,8 +50,7 @@ protected:
 
     // The one page of the dialog, or null when it shows none (or several).
     static engine::Node* shownPage(const Dialog* dialog) {
-        const auto& pages = dialog->member("m_showNode")->getChildren();
-        return pages.size() == 1 ? pages[0] : nullptr;
+        return onlyChild(dialog->member("m_showNode"));
     }
 
     static engine::ControlButton* button(const Dialog* dialog, const char* name) {

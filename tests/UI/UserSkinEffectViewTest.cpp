@@ -12,6 +12,7 @@
 #include "UI/UserSkinEffectView.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
+#include "support/Finger.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryResourceRoot.h"
 
@@ -171,7 +172,7 @@ TEST_F(UserSkinEffectViewTest, OpeningWhileLoggedInWearsTheFourSectionsOnceEach)
                     lookOf("4000001", "1000002", "2000099", "3000001")});
     logIn();
     ASSERT_NE(open(), nullptr);
-    EXPECT_EQ(accountSaves().size(), 4u);
+    EXPECT_EQ(saves().size(), 4u);
     const game::player_skin look = worn();
     EXPECT_EQ(look.name, "4000001");
     EXPECT_EQ(look.halo, "1000002");
@@ -187,21 +188,21 @@ TEST_F(UserSkinEffectViewTest, ATapFramesTheCellAndWearsItsItemWhileLoggedIn) {
     stub_->clearRequests();
 
     const engine::Vec2 none = cellOnScreen(view, GoodsHalo, 0);
-    touch(none, {none + engine::Vec2(0.0f, 11.0f)});
-    touch(none, {none + engine::Vec2(-11.0f, 0.0f)});
+    finger::drag({none, none + engine::Vec2(0.0f, 11.0f)});
+    finger::drag({none, none + engine::Vec2(-11.0f, 0.0f)});
     EXPECT_EQ(framedCell(view, GoodsHalo), 1) << "a scroll selects nothing";
-    EXPECT_TRUE(accountSaves().empty());
+    EXPECT_TRUE(saves().empty());
 
-    touch(cellOnScreen(view, GoodsHalo, 0),
-          {cellOnScreen(view, GoodsHalo, 0) + engine::Vec2(10.0f, -10.0f)});
+    finger::drag({cellOnScreen(view, GoodsHalo, 0),
+                  cellOnScreen(view, GoodsHalo, 0) + engine::Vec2(10.0f, -10.0f)});
     EXPECT_EQ(framedCell(view, GoodsHalo), 0);
     EXPECT_EQ(worn().halo, "");
 
-    touch(cellOnScreen(view, GoodsHalo, 2));
-    touch(cellOnScreen(view, GoodsHalo, 2));
+    finger::tap(cellOnScreen(view, GoodsHalo, 2));
+    finger::tap(cellOnScreen(view, GoodsHalo, 2));
     EXPECT_EQ(framedCell(view, GoodsHalo), 2) << "the framed cell stays framed";
     EXPECT_EQ(worn().halo, "1000003");
-    EXPECT_EQ(accountSaves().size(), 3u);
+    EXPECT_EQ(saves().size(), 3u);
 }
 
 TEST_F(UserSkinEffectViewTest, LoggedOutTheFramesMoveButNothingIsWornOrSent) {
@@ -209,10 +210,10 @@ TEST_F(UserSkinEffectViewTest, LoggedOutTheFramesMoveButNothingIsWornOrSent) {
     UserSkinEffectView* view = open();
     ASSERT_NE(view, nullptr);
     for (const unsigned type : {GoodsHalo, GoodsTrail, GoodsSpore, GoodsSkin}) {
-        touch(cellOnScreen(view, type, 0));
+        finger::tap(cellOnScreen(view, type, 0));
         EXPECT_EQ(framedCell(view, type), 0) << type;
     }
-    EXPECT_TRUE(accountSaves().empty());
+    EXPECT_TRUE(saves().empty());
     const game::player_skin look = worn();
     EXPECT_EQ(look.halo, "1000002");
     EXPECT_EQ(look.trail, "2000001");
@@ -251,7 +252,7 @@ TEST_F(UserSkinEffectViewTest, WithoutItsListTheViewShowsNoGridAndTakesNoTouch) 
     }
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getScrollView(), nullptr);
-    touch(engine::Vec2(400.0f, 300.0f));
+    finger::tap(engine::Vec2(400.0f, 300.0f));
     step(0.016f);
 }
 

@@ -15,6 +15,7 @@
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpListener.h"
+#include "support/RefusingPort.h"
 
 namespace {
 
@@ -106,12 +107,13 @@ TEST_F(HttpClientTest, AFailedRequestAnswersWithNoStatusAndTheClientGoesOnWorkin
     silent.stopAnswering();
     LoopbackHttpListener oversized;
     oversized.answerWith(200, std::string(engine::HttpClient::kMaxResponseBytes + 1, 'o'));
+    const RefusingPort refusing;
     struct Case {
         const char* name;
         std::string url;
     };
     const Case cases[] = {
-        {"closed port", LoopbackHttpListener::closedUrl("/client/loading")},
+        {"closed port", "http://127.0.0.1:" + refusing.port() + "/client/loading"},
         {"never answers", silent.url("/client/loading")},
         {"body too large", oversized.url("/big")},
         {"malformed URL", "http://[::1"},
@@ -141,7 +143,8 @@ TEST_F(HttpClientTest, AFailedRequestAnswersWithNoStatusAndTheClientGoesOnWorkin
 TEST_F(HttpClientTest, AFailedRequestWithoutACallbackLeavesOnlyALogLine) {
     engine::HttpClient client(mainThread());
     LogCapture capture;
-    const std::string url = LoopbackHttpListener::closedUrl("/client/loading");
+    const RefusingPort refusing;
+    const std::string url = "http://127.0.0.1:" + refusing.port() + "/client/loading";
     client.send(post(url, "a=1"));
     ASSERT_TRUE(stepUntil([&] { return capture.contains("HttpClient: POST " + url + " failed"); }));
     EXPECT_TRUE(answers_.empty());

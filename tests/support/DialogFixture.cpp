@@ -10,7 +10,6 @@
 #include "engine/GLView.h"
 #include "engine/UserDefault.h"
 #include "support/Finger.h"
-#include "support/LogCapture.h"
 #include "support/TouchWitness.h"
 
 void DialogFixture::SetUp() {
@@ -24,7 +23,7 @@ void DialogFixture::SetUp() {
 
     engine::AudioEngine::getInstance()->reset();
     ISingleton<HyphenateManager>::instance().setVoiceEnabled(true);
-    stub_ = &connect();
+    connect();
     setOwnAccount(sampleAccount());
     hub()._gameStatus.onServerLogined();
 }
@@ -47,16 +46,6 @@ AccountInfo DialogFixture::sampleAccount() {
     account.skin.color = 0xFF0000FF;
     account.money.pay_point = 100;
     return account;
-}
-
-void DialogFixture::setOwnAccount(const AccountInfo& account) {
-    const LogCapture quiet;
-    giveOwnAccount(account);
-    stub_->clearRequests();
-}
-
-std::vector<game::c2s_update_account> DialogFixture::saves() const {
-    return stub_->recordsOf<game::c2s_update_account>();
 }
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include "Data/AccountInfo.h"
 #include "engine/Types.h"
-#include "support/FakeServerStub.h"
 #include "support/LobbyFixture.h"
 
 class DialogFixture : public LobbyFixture {
@@ -19,10 +18,6 @@ protected:
     static AccountDataManager& accounts() { return hub()._accountDataManager; }
     // Named "Marble", portrait 3, 250 experience, a rating and a career, red, 100 coins.
     static AccountInfo sampleAccount();
-    // Makes `account` the own record and forgets the saves that made.
-    void setOwnAccount(const AccountInfo& account);
-    // The account saves sent since, in order.
-    std::vector<game::c2s_update_account> saves() const;
 
     // Touches through the view, in world points: a tap, and a finger that passes every point
     // of `path` in turn.
@@ -43,7 +38,6 @@ protected:
     const LobbyBelow& lobbyBelow() const { return lobbyBelow_; }
 
 private:
-    FakeServerStub* stub_ = nullptr;
     LobbyBelow lobbyBelow_;
     std::string previousStore_;
     std::string store_;

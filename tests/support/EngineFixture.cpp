@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
 #include "engine/ReleasePool.h"
 
@@ -23,6 +24,8 @@ engine::Scene* startTestEngine() {
 }
 
 void stopTestEngine() { engine::Director::getInstance()->reset(); }
+
+bool inputEnabled() { return engine::Director::getInstance()->getEventDispatcher()->isEnabled(); }
 
 void EngineFixture::SetUp() { scene_ = startTestEngine(); }
 

@@ -16,6 +16,8 @@ void stepTestEngine(float dt, int frames = 1);
 // The same for fixtures of another base: a fresh engine with its running scene, and the reset.
 engine::Scene* startTestEngine();
 void stopTestEngine();
+// Whether the director's event dispatcher hands touches on.
+bool inputEnabled();
 
 class EngineFixture : public ::testing::Test {
 protected:

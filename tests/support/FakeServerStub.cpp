@@ -1,5 +1,7 @@
 #include "support/FakeServerStub.h"
 
+#include <algorithm>
+
 #include "Server/MessageTypes.h"
 #include "support/RecordTestTools.h"
 
@@ -36,6 +38,11 @@ std::vector<std::uint32_t> FakeServerStub::requestTypes() const {
         types.push_back(request.type);
     }
     return types;
+}
+
+std::size_t FakeServerStub::countOf(std::uint32_t type) const {
+    const std::vector<std::uint32_t> types = requestTypes();
+    return static_cast<std::size_t>(std::count(types.begin(), types.end(), type));
 }
 
 void FakeServerStub::clearRequests() {

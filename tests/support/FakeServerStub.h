@@ -10,6 +10,7 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,8 @@ public:
 
     std::vector<Request> requests() const;
     std::vector<std::uint32_t> requestTypes() const;
+    // How many requests of one message type were recorded.
+    std::size_t countOf(std::uint32_t type) const;
     // The recorded requests of one record type, in order.
     template <class Record>
     std::vector<Record> recordsOf() const {

@@ -1,5 +1,6 @@
 #include "support/HubAtRestFixture.h"
 
+#include "support/FrameCacheInspector.h"
 #include "support/SettledGameStatus.h"
 
 void HubAtRestFixture::SetUp() {
@@ -14,4 +15,9 @@ void HubAtRestFixture::TearDown() {
     hub().setConnectionFactory(nullptr);
     settleGameStatus(hub()._gameStatus);
     ScreenSwitchFixture::TearDown();
+}
+
+void HubAtRestFixture::clearGame() {
+    hub().reset();
+    FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
 }

@@ -13,6 +13,8 @@ protected:
     void TearDown() override;
 
     static DataManager& hub() { return ISingleton<DataManager>::instance(); }
+    // Drops the hub's game: its state reset and no world frame in its cache.
+    static void clearGame();
 
     FakeConnections connections_;
 };

@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 #include "support/WitnessedScreen.h"
 
 namespace {
@@ -57,7 +58,18 @@ std::string LobbyFixture::toastText() {
 
 FakeServerStub& LobbyFixture::connect() {
     EXPECT_TRUE(hub().start());
-    return *connections_.latest();
+    connection_ = connections_.latest().get();
+    return *connection_;
+}
+
+void LobbyFixture::setOwnAccount(const AccountInfo& account) {
+    const LogCapture quiet;
+    giveOwnAccount(account);
+    connection_->clearRequests();
+}
+
+std::vector<game::c2s_update_account> LobbyFixture::saves() const {
+    return connection_->recordsOf<game::c2s_update_account>();
 }
 
 HubTickProbe::HubTickProbe() {

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Data/AccountInfo.h"
+#include "Server/ClientMessages.h"
 #include "engine/Sprite.h"
+#include "support/FakeServerStub.h"
 #include "support/HubAtRestFixture.h"
 
 class LobbyFixture : public HubAtRestFixture {
@@ -29,6 +32,13 @@ protected:
     static std::string toastText();
     // Starts the hub on a fake connection, which every manager then sends through.
     FakeServerStub& connect();
+    // After connect(): makes `account` the own record and forgets the saves that made.
+    void setOwnAccount(const AccountInfo& account);
+    // The account saves sent on that connection since, in order.
+    std::vector<game::c2s_update_account> saves() const;
+
+private:
+    FakeServerStub* connection_ = nullptr;
 };
 
 // A query that the hub's tick answers once half a second of ticks has passed: it tells whether

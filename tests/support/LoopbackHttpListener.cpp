@@ -32,10 +32,6 @@ std::size_t contentLength(const std::string& head) {
                                    : std::strtoul(lower.c_str() + at + name.size(), nullptr, 10);
 }
 
-std::string urlOf(unsigned short port, const std::string& path) {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-}
-
 }  // namespace
 
 struct LoopbackHttpListener::Session {
@@ -59,15 +55,7 @@ LoopbackHttpListener::~LoopbackHttpListener() {
 }
 
 std::string LoopbackHttpListener::url(const std::string& path) const {
-    return urlOf(_acceptor.local_endpoint().port(), path);
-}
-
-std::string LoopbackHttpListener::closedUrl(const std::string& path) {
-    asio::io_context loop;
-    tcp::acceptor acceptor(loop, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    const unsigned short port = acceptor.local_endpoint().port();
-    acceptor.close();
-    return urlOf(port, path);
+    return "http://127.0.0.1:" + std::to_string(_acceptor.local_endpoint().port()) + path;
 }
 
 void LoopbackHttpListener::answerWith(int status, std::string body) {

@@ -34,8 +34,6 @@ public:
 
     // "http://127.0.0.1:<port>" followed by `path`.
     std::string url(const std::string& path) const;
-    // The same for a port of 127.0.0.1 that nothing listens on.
-    static std::string closedUrl(const std::string& path);
 
     // The answer to the requests that come after; 200 with an empty body at first.
     void answerWith(int status, std::string body);

@@ -1,5 +1,6 @@
 // Builds world-sync deltas for the snapshot tests: a view of 852 x 640 world units centred at
-// (500, 500), then whatever objects, updates, removals and chart rows a test adds.
+// (500, 500), then whatever objects, updates, removals and chart rows a test adds; and the
+// server's new game that such a world starts.
 #pragma once
 
 #include <cstdint>
@@ -72,3 +73,15 @@ public:
 private:
     game::s2c_map_sync sync_;
 };
+
+// The server's new game of player 7, "me": a 6000 x 6000 world, 120 s left, and its first world
+// synced at `syncTime` with the own weight 10.
+inline game::s2c_new_game newGameMessage(std::uint64_t syncTime) {
+    game::s2c_new_game message;
+    message.time_left = 120;
+    message.map_w = 6000;
+    message.map_h = 6000;
+    message.self = game::player_info{7, "me", 0, {}};
+    message.info = MapSyncBuilder(syncTime).weight(10);
+    return message;
+}

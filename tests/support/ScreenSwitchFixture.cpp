@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
+#include "support/WitnessedScreen.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ void ScreenSwitchFixture::TearDown() {
     engine::Director::getInstance()->reset();
 }
 
-engine::Node* ScreenSwitchFixture::currentScreen() {
-    const auto& children = slot(SceneSlot::MAIN)->getChildren();
-    return children.size() == 1 ? children.front() : nullptr;
-}
+engine::Node* ScreenSwitchFixture::currentScreen() { return onlyChild(slot(SceneSlot::MAIN)); }
 
 std::vector<std::string> ScreenSwitchFixture::musicPlayed() {
     std::vector<std::string> paths;

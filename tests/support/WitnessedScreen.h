@@ -33,6 +33,12 @@ inline engine::Node* findNamed(const engine::Node* node, const std::string& name
     return nullptr;
 }
 
+// The only child of `node`, or null when it has none or several.
+inline engine::Node* onlyChild(const engine::Node* node) {
+    const auto& children = node->getChildren();
+    return children.size() == 1 ? children.front() : nullptr;
+}
+
 // The first of `node` and the nodes below it that is a `Kind`, or null.
 template <class Kind>
 Kind* findA(engine::Node* node) {

@@ -4,7 +4,6 @@
 // played by the host program's own tests against the practice server.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,7 +15,6 @@
 #include "UI/WorldScene.h"
 #include "engine/Director.h"
 #include "support/FakeNetworkThread.h"
-#include "support/FrameCacheInspector.h"
 #include "support/LobbyFixture.h"
 #include "support/LogCapture.h"
 #include "support/MapSyncBuilder.h"
@@ -27,6 +25,7 @@ namespace {
 namespace type = game::message_type;
 
 constexpr float kFrame = 1.0f / 60.0f;
+// The own player and the world of newGameMessage.
 constexpr std::uint32_t kSelf = 7;
 constexpr float kWorld = 6000;
 constexpr float kPi = 3.14159265f;
@@ -38,15 +37,13 @@ class AutoPlayerBattle : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        hub().reset();
-        FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
+        clearGame();
         InteractLayer::hudTickAccumulator = 0;
     }
 
     void TearDown() override {
         hub().stop();
-        hub().reset();
-        FrameCacheInspector::clearCurrentFrame(hub()._frameCacheManager);
+        clearGame();
         LobbyFixture::TearDown();
     }
 
@@ -58,12 +55,7 @@ protected:
         if (!battle) {
             return nullptr;
         }
-        game::s2c_new_game message;
-        message.time_left = 120;
-        message.map_w = static_cast<std::uint32_t>(kWorld);
-        message.map_h = static_cast<std::uint32_t>(kWorld);
-        message.self = game::player_info{kSelf, "me", 0, {}};
-        message.info = MapSyncBuilder(syncTime_).weight(10);
+        const game::s2c_new_game message = newGameMessage(syncTime_);
         network_.run([&] { hub().onNewGame(message); });
         deliver(sync.weight(weight_));
         return playUntil([] { return hub()._gameStatus.inBattle(); }) ? battle->interactLayer()
@@ -94,11 +86,6 @@ protected:
         }
         engine::Director::getInstance()->step(kFrame);
         player_.afterFrame(kFrame);
-    }
-
-    std::size_t requestsOf(std::uint32_t type) const {
-        const std::vector<std::uint32_t> sent = connections_.latest()->requestTypes();
-        return static_cast<std::size_t>(std::count(sent.begin(), sent.end(), type));
     }
 
     LogCapture log_;
@@ -155,19 +142,21 @@ TEST_F(AutoPlayerBattle, SplitsAndEjectsInTurnsThroughTheirButtonsWhileSteering)
               nullptr);
     const float pause = AutoPlayer::kManoeuvreSeconds;
     play(pause - 0.5f);
-    EXPECT_EQ(requestsOf(type::c2s_player_split) + requestsOf(type::c2s_player_emit), 0u)
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_split) +
+                  connections_.latest()->countOf(type::c2s_player_emit),
+              0u)
         << "a person's pause first";
     play(1.0f);
-    ASSERT_EQ(requestsOf(type::c2s_player_split), 1u);
-    EXPECT_EQ(requestsOf(type::c2s_player_emit), 0u);
+    ASSERT_EQ(connections_.latest()->countOf(type::c2s_player_split), 1u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_emit), 0u);
     EXPECT_LT(angleBetween(connections_.latest()->recordsOf<game::c2s_player_split>()[0].angle, 0),
               1e-3f)
         << "along the stick";
     play(pause);
-    EXPECT_EQ(requestsOf(type::c2s_player_split), 1u);
-    EXPECT_EQ(requestsOf(type::c2s_player_emit), 1u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_split), 1u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_emit), 1u);
     play(pause);
-    EXPECT_EQ(requestsOf(type::c2s_player_split), 2u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_player_split), 2u);
 }
 
 TEST_F(AutoPlayerBattle, TakesTheRebirthFromTheDialogBeforeItsCountDownEnds) {
@@ -183,12 +172,12 @@ TEST_F(AutoPlayerBattle, TakesTheRebirthFromTheDialogBeforeItsCountDownEnds) {
     play(AutoPlayer::kRebirthSeconds - 0.5f);
     EXPECT_TRUE(dialog->isVisible()) << "a person's pause first";
     EXPECT_EQ(controls->getStickTouch(), nullptr) << "the finger left the stick";
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 1u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_new_game), 1u);
 
     play(1.0f);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(hub()._gameStatus.waiting4rebirth());
-    EXPECT_EQ(requestsOf(type::c2s_new_game), 2u);
+    EXPECT_EQ(connections_.latest()->countOf(type::c2s_new_game), 2u);
     EXPECT_TRUE(log_.contains("host: autoplay takes the rebirth"));
 }
 

@@ -56,6 +56,36 @@ engine::Vec2 towards(const engine::Vec2& from, float angle, float length) {
     return {from.x + length * std::cos(angle), from.y + length * std::sin(angle)};
 }
 
+// The stick's direction toward the nearest pellet from the own balls' centre, in radians
+// counter-clockwise from +x, on the wrapping world; false without a ball or a pellet.
+bool headingToNearestPellet(float& angle) {
+    const FrameCacheManager::Reader reader(DataManager::instance()._frameCacheManager);
+    const client::data_frame& frame = reader.frame();
+    if (frame.self_balls.empty() || frame.snacks.empty()) {
+        return false;
+    }
+    float x = 0.0f;
+    float y = 0.0f;
+    for (const auto& [id, ball] : frame.self_balls) {
+        x += ball.x;
+        y += ball.y;
+    }
+    x /= static_cast<float>(frame.self_balls.size());
+    y /= static_cast<float>(frame.self_balls.size());
+    const engine::Size world = reader.worldSize();
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& [id, pellet] : frame.snacks) {
+        const float dx = wrappedDelta(x, pellet.x, world.width);
+        const float dy = wrappedDelta(y, pellet.y, world.height);
+        const float distance = dx * dx + dy * dy;
+        if (distance < nearest) {
+            nearest = distance;
+            angle = std::atan2(dy, dx);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void AutoPlayer::afterFrame(float dt) {
@@ -230,32 +260,4 @@ void AutoPlayer::playRanking(const RankView& ranking) {
         _hand.tap(worldCentre(*ranking.m_close.get()));
         acted("goes back to the lobby");
     }
-}
-
-bool AutoPlayer::headingToNearestPellet(float& angle) {
-    const FrameCacheManager::Reader reader(DataManager::instance()._frameCacheManager);
-    const client::data_frame& frame = reader.frame();
-    if (frame.self_balls.empty() || frame.snacks.empty()) {
-        return false;
-    }
-    float x = 0.0f;
-    float y = 0.0f;
-    for (const auto& [id, ball] : frame.self_balls) {
-        x += ball.x;
-        y += ball.y;
-    }
-    x /= static_cast<float>(frame.self_balls.size());
-    y /= static_cast<float>(frame.self_balls.size());
-    const engine::Size world = reader.worldSize();
-    float nearest = std::numeric_limits<float>::max();
-    for (const auto& [id, pellet] : frame.snacks) {
-        const float dx = wrappedDelta(x, pellet.x, world.width);
-        const float dy = wrappedDelta(y, pellet.y, world.height);
-        const float distance = dx * dx + dy * dy;
-        if (distance < nearest) {
-            nearest = distance;
-            angle = std::atan2(dy, dx);
-        }
-    }
-    return true;
 }

@@ -24,10 +24,6 @@ public:
     // Once a frame of `dt` seconds, after the frame's step.
     void afterFrame(float dt);
 
-    // The stick's direction toward the nearest pellet from the own balls' centre, in radians
-    // counter-clockwise from +x, on the wrapping world; false without a ball or a pellet.
-    static bool headingToNearestPellet(float& angle);
-
 private:
     void playTutorial(const GuideScene& tutorial);
     void playLobby(const LoginScene& lobby);

@@ -30,6 +30,33 @@ const char* lifeOf(const GameStatus& status) {
     return status.alive() ? "alive" : "none";
 }
 
+// The game state in a few words.
+std::string describeState() {
+    const GameStatus& status = DataManager::instance()._gameStatus;
+    std::string text = status.logined() ? "logged in" : "not logged in";
+    if (status.waiting4reconnect()) {
+        text += ", waiting to reconnect";
+    }
+    text += std::string(", game ") + phaseOf(status) + ", life " + lifeOf(status);
+    return text;
+}
+
+// The own entry of the last game's ranking in a few words.
+std::string describeResult() {
+    const DataManager& hub = DataManager::instance();
+    const game::s2c_end_game result = hub._battleResultManager.getResult();
+    const std::uint32_t self = hub.getSelfId();
+    for (const game::rank_item_ex& entry : result.rank) {
+        if (entry.id == self) {
+            char text[96];
+            std::snprintf(text, sizeof text, "place %u of %zu, weight %.0f", entry.rank,
+                          result.rank.size(), static_cast<double>(entry.weight));
+            return text;
+        }
+    }
+    return "not ranked";
+}
+
 }  // namespace
 
 void SessionWatcher::afterFrame() {
@@ -69,29 +96,4 @@ void SessionWatcher::watchTutorialStep(const engine::Node* screen) {
         engine::log("host: tutorial step %d, %s", tutorial->getCurrentGuideId(),
                     className(*step).c_str());
     }
-}
-
-std::string SessionWatcher::describeState() {
-    const GameStatus& status = DataManager::instance()._gameStatus;
-    std::string text = status.logined() ? "logged in" : "not logged in";
-    if (status.waiting4reconnect()) {
-        text += ", waiting to reconnect";
-    }
-    text += std::string(", game ") + phaseOf(status) + ", life " + lifeOf(status);
-    return text;
-}
-
-std::string SessionWatcher::describeResult() {
-    const DataManager& hub = DataManager::instance();
-    const game::s2c_end_game result = hub._battleResultManager.getResult();
-    const std::uint32_t self = hub.getSelfId();
-    for (const game::rank_item_ex& entry : result.rank) {
-        if (entry.id == self) {
-            char text[96];
-            std::snprintf(text, sizeof text, "place %u of %zu, weight %.0f", entry.rank,
-                          result.rank.size(), static_cast<double>(entry.weight));
-            return text;
-        }
-    }
-    return "not ranked";
 }

@@ -16,11 +16,6 @@ public:
     // Once a frame, after the frame's step.
     void afterFrame();
 
-    // The game state in a few words.
-    static std::string describeState();
-    // The own entry of the last game's ranking in a few words.
-    static std::string describeResult();
-
 private:
     void watchScreen(const engine::Node* screen);
     void watchTutorialStep(const engine::Node* screen);

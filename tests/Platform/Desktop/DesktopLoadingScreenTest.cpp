@@ -6,8 +6,7 @@
 #include "Platform/support/JavaVm.h"
 #include "UI/LoadingLayer.h"
 #include "Util/CCSafeObject.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -15,16 +14,13 @@ class DesktopLoadingScreenTest : public JavaTest {
 protected:
     void SetUp() override {
         JavaTest::SetUp();
-        engine::Director::getInstance()->reset();
-        engine::GLView* view = engine::GLView::create("desktop");
-        view->setDesignResolutionSize(852, 640, engine::ResolutionPolicy::FIXED_HEIGHT);
-        engine::Director::getInstance()->setOpenGLView(view);
+        freshTestDirector();
     }
 
     void TearDown() override {
         layer_ = nullptr;
         ISingleton<DataManager>::instance()._serverSelector = nullptr;
-        engine::Director::getInstance()->reset();
+        stopTestEngine();
         JavaTest::TearDown();
     }
 
