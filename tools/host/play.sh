@@ -20,7 +20,9 @@ host_pid=""
 stop_signal=""
 
 end_practice_server() {
-    [ -z "$practice_pid" ] || kill "$practice_pid" 2>/dev/null || true
+    [ -n "$practice_pid" ] || return 0
+    kill "$practice_pid" 2>/dev/null || true
+    wait "$practice_pid" 2>/dev/null || true
 }
 trap end_practice_server EXIT
 
