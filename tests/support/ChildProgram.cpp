@@ -145,3 +145,12 @@ int ChildProgram::exitStatus(Seconds wait) {
     }
     return -1;
 }
+
+std::size_t linesWith(const std::string& text, const std::string& fragment) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos;
+         at = text.find(fragment, at + fragment.size())) {
+        ++count;
+    }
+    return count;
+}

@@ -22,6 +22,7 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     void signal(int number);
+    pid_t pid() const { return _pid; }
 
     // The first line of the standard output, without its end.
     std::string firstLine();
@@ -44,3 +45,6 @@ private:
     // Where the next wait starts looking: after the line the last one found.
     std::size_t _searchFrom = 0;
 };
+
+// The number of lines of a program's output `text` that hold `fragment`.
+std::size_t linesWith(const std::string& text, const std::string& fragment);

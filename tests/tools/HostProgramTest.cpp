@@ -1,19 +1,22 @@
 // The desktop host as `./dev run` runs it: the usage for bad arguments; sessions against the
 // practice server from the loading screen to the tutorial on a fresh install and to the lobby
 // later, each with a clean stop on a signal; an autoplayed fresh install through the tutorial,
-// a battle, the result and the ranking list back to the lobby; and retries against a port where
-// nothing listens until the seconds are up.
+// a battle, the result and the ranking list back to the lobby; retries against a port where
+// nothing listens until the seconds are up; and an end at once when the first screen cannot be
+// made.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/FileUtils.h"
 #include "support/ChildProgram.h"
-#include "support/RefusingPort.h"
 #include "support/PracticeServerThread.h"
+#include "support/RefusingPort.h"
+#include "support/TemporaryResourceRoot.h"
 
 namespace {
 
@@ -23,9 +26,17 @@ std::string testFolder() { return engine::FileUtils::getInstance().getWritablePa
 // the temporary folder of a fresh install's as well.
 class Host : public ChildProgram {
 public:
-    explicit Host(const std::vector<std::string>& arguments, const std::string& install = "host")
-        : ChildProgram(RONDIVEL_HOST_PROGRAM, arguments,
-                       {"XDG_DATA_HOME=" + testFolder() + install, "TMPDIR=" + testFolder()}) {}
+    explicit Host(const std::vector<std::string>& arguments, const std::string& install = "host",
+                  const std::vector<std::string>& environment = {})
+        : ChildProgram(RONDIVEL_HOST_PROGRAM, arguments, withFolders(install, environment)) {}
+
+private:
+    static std::vector<std::string> withFolders(const std::string& install,
+                                                std::vector<std::string> environment) {
+        environment.push_back("XDG_DATA_HOME=" + testFolder() + install);
+        environment.push_back("TMPDIR=" + testFolder());
+        return environment;
+    }
 };
 
 // The fresh installs' folders that are left in the temporary folder.
@@ -38,16 +49,6 @@ std::size_t freshFoldersLeft() {
 }
 
 std::string address(const PracticeServerThread& server) { return "127.0.0.1:" + server.service(); }
-
-// The number of lines of `text` that hold `fragment`.
-std::size_t linesWith(const std::string& text, const std::string& fragment) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(fragment); at != std::string::npos;
-         at = text.find(fragment, at + fragment.size())) {
-        ++count;
-    }
-    return count;
-}
 
 TEST(HostProgram, BadArgumentsPrintTheUsageAndExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
@@ -148,6 +149,31 @@ TEST(HostProgram, WithoutAServerItRetriesEvery2000MsUntilItsSecondsAreUp) {
     EXPECT_LE(linesWith(log, "host: not logged in, waiting to reconnect"), 4u) << log;
     EXPECT_NE(log.find("host: stopping: the time is up"), std::string::npos) << log;
     EXPECT_NE(log.find("host: stopped"), std::string::npos) << log;
+}
+
+TEST(HostProgram, AFirstScreenThatCannotBeMadeEndsItAtOnceWithOne) {
+    const std::filesystem::path roots = testFolder() + "roots";
+    const std::filesystem::path empty = roots / "empty";
+    const std::filesystem::path broken = roots / "broken";
+    std::filesystem::create_directories(empty);
+    std::filesystem::copy(shippedResourceRoot(), broken, std::filesystem::copy_options::recursive);
+    std::ofstream(broken / "layout" / "LoadingScene.json") << "{\"root\": ";
+    struct Case {
+        const char* name;
+        std::filesystem::path root;
+    };
+    const Case cases[] = {{"no resource folder", empty}, {"a broken loading layout", broken}};
+    const RefusingPort refusing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host host({"--server", "127.0.0.1:" + refusing.port(), "--seconds", "60", "--fresh"},
+                  "host", {"RONDIVEL_RESOURCE_ROOT=" + c.root.string()});
+        EXPECT_EQ(host.exitStatus(std::chrono::seconds(20)), 1);
+        const std::string log = host.allOf(true);
+        EXPECT_NE(log.find("rondivel_host: the first screen could not be made"), std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(freshFoldersLeft(), 0u);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // Java side, calls the library's start hook and launch (whose loading screen starts the game's
 // own start-up road), then runs the engine's frame loop at 60 Hz of wall-clock time, headless,
 // logging screen and state changes. It ends when the game asks Java to quit, after --seconds,
-// or on SIGINT or SIGTERM, and stops the hub's connection before it leaves.
+// or on SIGINT, SIGTERM or SIGHUP, and stops the hub's connection before it leaves.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +24,7 @@
 #include "tools/host/AutoPlayer.h"
 #include "tools/host/HostOptions.h"
 #include "tools/host/JavaRuntime.h"
+#include "tools/host/Screens.h"
 #include "tools/host/SessionWatcher.h"
 
 namespace {
@@ -40,6 +41,8 @@ void catchStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal: the settings are saved as on any other stop.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 // A new writable folder under the temporary folder, for a run that plays as a fresh install;
@@ -157,6 +160,11 @@ int main(int argc, char** argv) {
     engine::Application* app = engine::Application::getInstance();
     if (!app || app->run() != 0) {
         std::fprintf(stderr, "rondivel_host: the launch failed\n");
+        return 1;
+    }
+    // Nothing would ever show, and nothing would come to change that.
+    if (!currentScreen()) {
+        std::fprintf(stderr, "rondivel_host: the first screen could not be made\n");
         return 1;
     }
     // After the launch, as in the app: the hub takes the screen size of the view then. The

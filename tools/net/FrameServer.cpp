@@ -19,7 +19,7 @@ using asio::ip::tcp;
 }  // namespace
 
 FrameServer::FrameServer(asio::io_context& loop, FrameListener& listener)
-    : _listener(listener), _acceptor(loop) {}
+    : _listener(listener), _acceptor(loop), _acceptRetry(loop) {}
 
 FrameServer::~FrameServer() { close(); }
 
@@ -55,6 +55,7 @@ std::uint16_t FrameServer::port() const {
 void FrameServer::close() {
     asio::error_code ignored;
     _acceptor.close(ignored);
+    _acceptRetry.cancel();
     for (const std::weak_ptr<FrameConnection>& weak : _connections) {
         if (const std::shared_ptr<FrameConnection> connection = weak.lock()) {
             connection->detach();
@@ -66,20 +67,45 @@ void FrameServer::close() {
 
 void FrameServer::accept() {
     _acceptor.async_accept([this](const asio::error_code& error, tcp::socket socket) {
-        if (error) {
-            // Closed by close(), or the loop is going away: nothing more to accept.
+        if (error == asio::error::operation_aborted || !_acceptor.is_open()) {
             return;
         }
-        auto connection = std::make_shared<FrameConnection>(
-            FrameConnection::Key{}, std::move(socket), _listener, ++_accepted);
-        _connections.erase(std::remove_if(_connections.begin(), _connections.end(),
-                                          [](const auto& weak) { return weak.expired(); }),
-                           _connections.end());
-        _connections.push_back(connection);
-        _listener.onConnected(connection);
-        connection->start();
+        if (error) {
+            acceptLater(error);
+            return;
+        }
+        _acceptFailing = false;
+        serve(std::move(socket));
         accept();
     });
+}
+
+// An accept can fail for a while (no descriptor left, say) and then succeed again: only close()
+// ends the loop. One log line for each run of failures.
+void FrameServer::acceptLater(const asio::error_code& error) {
+    if (!_acceptFailing) {
+        engine::log("cannot accept a connection: %s; trying again every %lld ms",
+                    error.message().c_str(), static_cast<long long>(kAcceptRetry.count()));
+    }
+    _acceptFailing = true;
+    _acceptRetry.expires_after(kAcceptRetry);
+    _acceptRetry.async_wait([this](const asio::error_code& waited) {
+        if (waited || !_acceptor.is_open()) {
+            return;
+        }
+        accept();
+    });
+}
+
+void FrameServer::serve(tcp::socket socket) {
+    auto connection = std::make_shared<FrameConnection>(FrameConnection::Key{}, std::move(socket),
+                                                        _listener, ++_accepted);
+    _connections.erase(std::remove_if(_connections.begin(), _connections.end(),
+                                      [](const auto& weak) { return weak.expired(); }),
+                       _connections.end());
+    _connections.push_back(connection);
+    _listener.onConnected(connection);
+    connection->start();
 }
 
 FrameConnection::FrameConnection(Key, tcp::socket socket, FrameListener& listener,

@@ -9,6 +9,8 @@
 #include <array>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -56,11 +58,18 @@ public:
     // Stops accepting and closes every connection; the listener hears nothing more.
     void close();
 
+    // How long a failed accept waits before the next.
+    static constexpr std::chrono::milliseconds kAcceptRetry{100};
+
 private:
     void accept();
+    void acceptLater(const asio::error_code& error);
+    void serve(asio::ip::tcp::socket socket);
 
     FrameListener& _listener;
     asio::ip::tcp::acceptor _acceptor;
+    asio::steady_timer _acceptRetry;
+    bool _acceptFailing = false;
     std::vector<std::weak_ptr<FrameConnection>> _connections;
     std::uint64_t _accepted = 0;
 };
