@@ -73,6 +73,8 @@ TEST_F(MainLayerTest, TheBoxShowsTheAccountsNameOrARandomOne) {
 }
 
 TEST_F(MainLayerTest, ABlankNameIsReplacedByARandomOneAfterAToastOfTwoSeconds) {
+    // A stored name that no random draw gives, so the draw cannot look like a stored one.
+    namedAccount("Ann");
     MainLayer* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     engine::EditBox* box = panel->m_editBox;
@@ -82,7 +84,7 @@ TEST_F(MainLayerTest, ABlankNameIsReplacedByARandomOneAfterAToastOfTwoSeconds) {
     box->pressReturn();
     EXPECT_TRUE(ControlUtil::checkPlayerName(box->getText()));
     EXPECT_TRUE(log.contains("the text = " + box->getText()));
-    EXPECT_NE(ownName(), box->getText()) << "the name is stored only by the start buttons";
+    EXPECT_EQ(ownName(), "Ann") << "the name is stored only by the start buttons";
 
     step(0.1f);
     EXPECT_EQ(toastText(), lang("empty_name"));
