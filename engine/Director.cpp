@@ -5,6 +5,7 @@
 #include "engine/ActionManager.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
+#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ReleasePool.h"
 #include "engine/Scene.h"
@@ -120,6 +121,7 @@ void Director::reset() {
     _deltaTime = 0.0f;
     _totalFrames = 0;
     ParticleSystem::removeCachedDescriptions();
+    forgetResourceFailures();
 }
 
 }  // namespace engine

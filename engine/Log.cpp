@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -58,6 +59,24 @@ std::string format(const char* format, va_list args) {
     return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
+struct LoggedFailures {
+    std::mutex mutex;
+    std::set<std::string> files;
+};
+
+LoggedFailures& loggedFailures() {
+    // Never destroyed: files may still fail to load during exit.
+    static auto* failures = new LoggedFailures();
+    return *failures;
+}
+
+// True the first time `file` is named since the last forgetResourceFailures().
+bool isFirstFailureOf(const std::string& file) {
+    LoggedFailures& failures = loggedFailures();
+    std::lock_guard<std::mutex> lock(failures.mutex);
+    return failures.files.insert(file).second;
+}
+
 void emit(const LogLine& line) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     if (currentSink()) {
@@ -67,14 +86,17 @@ void emit(const LogLine& line) {
     }
 }
 
+void emitEngineLine(const char* fmt, va_list args) {
+    emit(LogLine{LogChannel::Engine, LogPriority::Debug, "engine", format(fmt, args)});
+}
+
 }  // namespace
 
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    LogLine line{LogChannel::Engine, LogPriority::Debug, "engine", format(fmt, args)};
+    emitEngineLine(fmt, args);
     va_end(args);
-    emit(line);
 }
 
 void platformLog(LogPriority priority, const char* tag, const char* fmt, ...) {
@@ -83,6 +105,22 @@ void platformLog(LogPriority priority, const char* tag, const char* fmt, ...) {
     LogLine line{LogChannel::Platform, priority, tag ? tag : "", format(fmt, args)};
     va_end(args);
     emit(line);
+}
+
+void logResourceFailure(const std::string& file, const char* fmt, ...) {
+    if (!isFirstFailureOf(file)) {
+        return;
+    }
+    va_list args;
+    va_start(args, fmt);
+    emitEngineLine(fmt, args);
+    va_end(args);
+}
+
+void forgetResourceFailures() {
+    LoggedFailures& failures = loggedFailures();
+    std::lock_guard<std::mutex> lock(failures.mutex);
+    failures.files.clear();
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -31,6 +31,14 @@ void platformLog(LogPriority priority, const char* tag, const char* format, ...)
 // the default (stderr). Thread-safe: lines from several threads are never interleaved.
 LogSink setLogSink(LogSink sink);
 
+// Engine log of a packaged file that fails to load or parse, written only the first time that
+// `file` is named: a client that tries a broken file again and again logs it once. Thread-safe.
+void logResourceFailure(const std::string& file, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Forgets the files logged so far, so that each is logged again; the director's reset calls it.
+void forgetResourceFailures();
+
 // Reports a failed assertion and lets execution go on.
 void assertFailed(const char* message, const char* file, const char* function, int line);
 

@@ -138,7 +138,8 @@ const ParticleSystem::Description* ParticleSystem::findDescription(
     const std::string& descriptionFile) {
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(descriptionFile);
     if (fullPath.empty()) {
-        log("ParticleSystem: cannot read %s: file not found", descriptionFile.c_str());
+        logResourceFailure(descriptionFile, "ParticleSystem: cannot read %s: file not found",
+                           descriptionFile.c_str());
         return nullptr;
     }
     auto& cache = descriptionCache();
@@ -148,14 +149,14 @@ const ParticleSystem::Description* ParticleSystem::findDescription(
     std::string error;
     const PropertyList file = PropertyList::load(fullPath, &error);
     if (file.getType() != PropertyList::Type::DICTIONARY) {
-        log("ParticleSystem: cannot read %s: %s", descriptionFile.c_str(),
-            error.empty() ? "not a dictionary" : error.c_str());
+        logResourceFailure(fullPath, "ParticleSystem: cannot read %s: %s", descriptionFile.c_str(),
+                           error.empty() ? "not a dictionary" : error.c_str());
         return nullptr;
     }
     Description description;
     if (const char* failedKey = readDescription(file, description)) {
-        log("ParticleSystem: %s: key %s has the wrong kind of value", descriptionFile.c_str(),
-            failedKey);
+        logResourceFailure(fullPath, "ParticleSystem: %s: key %s has the wrong kind of value",
+                           descriptionFile.c_str(), failedKey);
         return nullptr;
     }
     return &cache.emplace(fullPath, std::move(description)).first->second;

@@ -1,5 +1,6 @@
 #include "engine/PropertyList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
@@ -85,6 +86,25 @@ private:
     }
 };
 
+namespace {
+
+constexpr char kBlanks[] = " \t\r\n";
+
+// What stopped the XML parser and on which line; a stop with nothing but blanks after it means
+// the text was cut short.
+std::string describeXmlError(const std::string& text, const pugi::xml_parse_result& parsed) {
+    if (text.find_first_not_of(kBlanks) == std::string::npos) {
+        return "the file is empty";
+    }
+    const std::size_t at = std::min(static_cast<std::size_t>(parsed.offset), text.size());
+    const auto line = 1 + std::count(text.begin(), text.begin() + at, '\n');
+    const bool cutShort = text.find_first_not_of(kBlanks, at + 1) == std::string::npos;
+    return std::string(cutShort ? "truncated" : "malformed") + " at line " + std::to_string(line) +
+           " (" + parsed.description() + ")";
+}
+
+}  // namespace
+
 PropertyList PropertyList::parse(const std::string& text, std::string* error) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
@@ -92,7 +112,7 @@ PropertyList PropertyList::parse(const std::string& text, std::string* error) {
     PropertyList value;
     const pugi::xml_node root = document.child("plist").first_child();
     if (!parsed) {
-        builder.error = parsed.description();
+        builder.error = describeXmlError(text, parsed);
     } else if (root.type() != pugi::node_element) {
         builder.error = "no <plist> holding a value";
     } else if (builder.build(root, value)) {

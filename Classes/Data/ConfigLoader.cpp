@@ -4,7 +4,7 @@
 
 bool ConfigLoader::parseFile(std::string path) {
     _table.clear();
-    if (!readTableText(path, _text)) {
+    if (!readTableText("ConfigLoader", path, _text)) {
         return false;
     }
     forEachLine(_text, [this](string_ref<char> line) { addLine(line); });

@@ -18,7 +18,8 @@ public:
     ConfigLoader(const ConfigLoader&) = delete;
     ConfigLoader& operator=(const ConfigLoader&) = delete;
 
-    // Starts from an empty table; false for an empty path and a missing or empty file.
+    // Starts from an empty table; false for an empty path and a missing or empty file. A file
+    // that is missing, empty or no UTF-8 text is logged once.
     bool parseFile(std::string path);
     const table_t& getData() const { return _table; }
 

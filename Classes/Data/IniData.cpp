@@ -25,7 +25,7 @@ IniData& IniData::operator=(IniData&& other) {
 
 bool IniData::parseFile(std::string path) {
     _table.clear();
-    if (!readTableText(path, _text)) {
+    if (!readTableText("IniData", path, _text)) {
         return false;
     }
     parseText();

@@ -20,7 +20,8 @@ public:
     IniData(const IniData&) = delete;
     IniData& operator=(const IniData&) = delete;
 
-    // Starts from an empty table; false for an empty path and a missing or empty file.
+    // Starts from an empty table; false for an empty path and a missing or empty file. A file
+    // that is missing, empty or no UTF-8 text is logged once.
     bool parseFile(std::string path);
     // The stored value, or the key itself when the table has none.
     std::string getValueForKey(std::string key) const;

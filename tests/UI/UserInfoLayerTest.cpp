@@ -1,6 +1,7 @@
 // The user dialog (its tabs, the modal touch rule, the close button) and its pages: the
 // information page (name, portrait, level and bar, dan, rating, the portrait choice) and the
 // career page (figures and the three sections).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/SpriteFrameCache.h"
 #include "support/DialogFixture.h"
+#include "support/LogCapture.h"
 #include "support/WitnessedScreen.h"
 
 namespace {
@@ -193,6 +195,15 @@ TEST_F(UserInfoLayerTest, TheInformationPageShowsTheAccount) {
     EXPECT_EQ(text(page, "m_danName"), lang("gold"));
     EXPECT_TRUE(shows(page->member<engine::Sprite>("m_danIcon"), "dan_gold.png"));
     EXPECT_EQ(text(page, "m_elo"), "3000");
+}
+
+// The library's log lines must not carry the build machine's source folder.
+TEST_F(UserInfoLayerTest, AMissingMemberIsLoggedWithItsSourceFileFromTheProjectRoot) {
+    LogCapture log;
+    ASSERT_NE(InfoPage::create({"m_name"}), nullptr);
+    EXPECT_THAT(log.texts(), ::testing::ElementsAre(::testing::StartsWith(
+                                 "Classes/UI/UserInfoLayer.cpp function:onAssignCCBMemberVariable "
+                                 "line:")));
 }
 
 TEST_F(UserInfoLayerTest, NameRatingAndLevelFollowTheirRules) {

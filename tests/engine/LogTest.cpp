@@ -1,6 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -44,6 +47,17 @@ TEST(EngineAssert, FailedAssertionLogsTwoLinesAndExecutionGoesOn) {
     EXPECT_EQ(lines[0].text, "Assert failed: arithmetic holds");
     EXPECT_EQ(lines[1].channel, engine::LogChannel::Platform);
     EXPECT_NE(lines[1].text.find("LogTest.cpp function:TestBody line:"), std::string::npos);
+}
+
+using EngineAssertInTheLibrary = EngineFixture;
+
+// The library's log lines must not carry the build machine's source folder.
+TEST_F(EngineAssertInTheLibrary, NamesItsSourceFileFromTheProjectRoot) {
+    LogCapture capture;
+    engine::Node::create()->addChild(nullptr);
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_THAT(capture.lines()[1].text,
+                ::testing::StartsWith("engine/Node.cpp function:addChild line:"));
 }
 
 TEST(EngineAssert, PassingAssertionLogsNothing) {

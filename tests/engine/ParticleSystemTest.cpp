@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ParticleSystem.h"
 #include "engine/PropertyList.h"
@@ -126,6 +128,38 @@ TEST_F(ParticleSystemTest, AFileThatCannotBeReadChangesNothing) {
     }
     EXPECT_EQ(capture.lines().size(), 3u);
     trail->release();
+}
+
+TEST_F(ParticleSystemTest, AFileThatCannotBeUsedIsLoggedOnceWithItsNameAndFault) {
+    struct Case {
+        const char* file;
+        std::optional<std::string> bytes;  // none: there is no such file
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"absent.plist", std::nullopt, "file not found"},
+        {"truncated.plist", "<plist>\n<dict>\n<key>speed</key>\n<real>1",
+         "truncated at line 4 (Start-end tags mismatch)"},
+        {"cutInATag.plist", "<plist>\n<dict>\n<key>speed</key>\n<re",
+         "truncated at line 4 (Error parsing start element tag)"},
+        {"malformed.plist", "<plist>\n<dict>\n<key>speed</key>\n<real>1</rea>\n</dict>\n</plist>\n",
+         "malformed at line 4 (Start-end tags mismatch)"},
+        {"empty.plist", "\n", "the file is empty"},
+        {"array.plist", "<plist><array/></plist>", "not a dictionary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = std::string("res/particle/") + c.file;
+        if (c.bytes) {
+            resources_.write(std::string("particle/") + c.file, *c.bytes);
+        }
+        LogCapture capture;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_EQ(engine::ParticleSystem::create(name), nullptr);
+        }
+        EXPECT_EQ(capture.texts(),
+                  std::vector<std::string>{"ParticleSystem: cannot read " + name + ": " + c.fault});
+    }
 }
 
 TEST_F(ParticleSystemTest, ADescriptionIsReadOncePerFileUntilTheCacheIsEmptied) {
