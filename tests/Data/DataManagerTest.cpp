@@ -18,9 +18,11 @@
 #include "support/EngineFixture.h"
 #include "support/FakeConnections.h"
 #include "support/FakeNetworkThread.h"
+#include "support/FrameCacheInspector.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/MapSyncBuilder.h"
+#include "support/ScreenStandIn.h"
 
 namespace {
 
@@ -245,25 +247,27 @@ TEST_F(DataManagerTest, NewGameRequestNamesTheScreenSizeTakenOnTheMainThread) {
     EXPECT_EQ(eventsOf(DcdNewGameSent), 3u);
 }
 
-// The five game phases and how a test brings the game state into each; the last field says
-// whether the game counts as running there (asked for or in battle).
+// The five game phases and how a test brings the game state into each; the last fields say
+// whether the game counts as running there (asked for or in battle) and as stopped (none, or
+// its end processed).
 struct Phase {
     const char* name;
     void (*enter)(GameStatus&);
     bool running;
+    bool stopped;
 };
 
 const Phase kPhases[] = {
-    {"no game", [](GameStatus&) {}, false},
-    {"asked for", [](GameStatus& s) { s.onClientStartGame(); }, true},
-    {"preparing", [](GameStatus& s) { s.onServerNewGame(); }, false},
+    {"no game", [](GameStatus&) {}, false, true},
+    {"asked for", [](GameStatus& s) { s.onClientStartGame(); }, true, false},
+    {"preparing", [](GameStatus& s) { s.onServerNewGame(); }, false, false},
     {"battle",
      [](GameStatus& s) {
          s.onServerNewGame();
          s.prepareBattle(1);
      },
-     true},
-    {"ended", [](GameStatus& s) { s.onServerEndGame(); }, false},
+     true, false},
+    {"ended", [](GameStatus& s) { s.onServerEndGame(); }, false, true},
 };
 
 TEST_F(DataManagerTest, ALoginAnswerAsksForTheGameThatWasAskedForOrRunning) {
@@ -305,6 +309,58 @@ TEST_F(DataManagerTest, AnEndOfGameCountsOnlyInARunningGame) {
         EXPECT_EQ(hub()._battleResultManager.getResult().rank.size(), phase.running ? 3u : 0u);
         EXPECT_EQ(eventsOf(DcdEndGameReceived) - endEvents, phase.running ? 1u : 0u);
         status().onClientEndGame();
+    }
+}
+
+TEST_F(DataManagerTest, ANewGameNamesTheVoiceRoomAndTheSpeakerAfterTheAccount) {
+    HyphenateManager& voice = ISingleton<HyphenateManager>::instance();
+    voice.setVoiceRoomName("stale room");
+    voice.setSpeakerName("stale speaker");
+    const game::s2c_login_account answer = loginAnswer(77);
+    receive([&](DataManager& hub) { hub.onLoginAccount(answer); });
+    const game::s2c_new_game message = newGameMessage(0, 300, 1000);
+    receive([&](DataManager& hub) { hub.onNewGame(message); });
+    EXPECT_EQ(voice.getVoiceRoomName(), "s1_room-9");
+    EXPECT_EQ(voice.getSpeakerName(), "player") << "the account's name, not the game's";
+}
+
+// A stopped game's syncs still arrive; only the newest few are worth keeping.
+TEST_F(DataManagerTest, SyncsAreTrimmedToTheNewestFewOnlyWhileTheGameIsStopped) {
+    for (const Phase& phase : kPhases) {
+        SCOPED_TRACE(phase.name);
+        hub().reset();
+        phase.enter(status());
+        feed(12, 1);
+        const std::size_t queued =
+            FrameCacheInspector::queuedTimes(hub()._frameCacheManager).size();
+        EXPECT_EQ(queued, phase.stopped ? 5u : 11u) << "all but the first, shown, when not trimmed";
+        status().onClientEndGame();
+    }
+}
+
+// The tick that hands an ended game on to the result screen does nothing else: neither
+// count-down moves, however long the tick.
+TEST_F(DataManagerTest, TheTickThatEndsTheGameCountsNoCountDown) {
+    struct Case {
+        const char* what;
+        void (*wait)(GameStatus&);
+        bool (*waiting)(const GameStatus&);
+    };
+    const Case cases[] = {
+        {"reconnect", [](GameStatus& s) { s.wait4reconnect(); },
+         [](const GameStatus& s) { return s.waiting4reconnect(); }},
+        {"rebirth", [](GameStatus& s) { s.wait4rebirth(); },
+         [](const GameStatus& s) { return s.waiting4rebirth(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const ScreenStandIn result(GameManager::Screen::Result);
+        test.wait(status());
+        status().onServerEndGame();
+        hub().onInterval(10);
+        EXPECT_EQ(result.changes(), 1);
+        EXPECT_TRUE(test.waiting(status()));
+        EXPECT_TRUE(connections_.stubs.empty()) << "no reconnection";
     }
 }
 

@@ -338,6 +338,8 @@ TEST(AdataErrors, EachMalformedOrIncompleteInputLeavesItsCodeFlagAndTrace) {
         {"removed f64 cut off", "04 05 00 00 00", readAs<with_removed>, 4, 1, "old_f64"},
         {"removed string length bad", "08 03 a0", readAs<with_removed>, 3, 0, "old_text"},
         {"removed string bytes missing: flag only", "08 03 05 61", readAs<with_removed>, 0, 1, ""},
+        {"removed string one byte longer than the bytes left: flag only", "08 03 02 61",
+         readAs<with_removed>, 0, 1, ""},
         {"removed record with a bad tag", "10 04 01 a0", readAs<with_removed>, 1, 0, "old_list"},
         {"removed records counted past the end", "10 08 83 ff ff ff ff 00 02", readAs<with_removed>,
          4, 1, "old_list"},

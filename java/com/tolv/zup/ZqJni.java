@@ -5,6 +5,7 @@ package com.tolv.zup;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.util.UUID;
@@ -27,26 +28,57 @@ public final class ZqJni {
         return BuildInfo.VERSION;
     }
 
-    // Made once and kept in the writable folder, so that it stays the same across runs.
+    // Made once and kept in the writable folder, so that it stays the same across runs. A kept
+    // file that cannot be read as text is set aside, with a line on standard error, and a new id
+    // takes its place: the id is never empty while the folder can be written.
     public static synchronized String getDeviceId() {
         Path file = WritableFolder.path().resolve(DEVICE_ID_FILE);
         try {
-            if (Files.isRegularFile(file)) {
-                String kept = Files.readString(file, StandardCharsets.UTF_8).trim();
-                if (!kept.isEmpty()) {
-                    return kept;
-                }
+            String kept = readKeptId(file);
+            if (!kept.isEmpty()) {
+                return kept;
             }
-            String made = UUID.randomUUID().toString();
-            Files.createDirectories(file.getParent());
-            Path partial = file.resolveSibling(DEVICE_ID_FILE + ".new");
+            return keepNewId(file);
+        } catch (IOException e) {
+            System.err.println("device id: cannot keep one in " + file.getParent() + ": " + e);
+            return "";
+        }
+    }
+
+    // The kept id, or "" when there is none. Whatever stands in the kept file's place and cannot
+    // be read as text is set aside (not deleted: a person may still want to look at it).
+    private static String readKeptId(Path file) throws IOException {
+        if (!Files.exists(file, LinkOption.NOFOLLOW_LINKS)) {
+            return "";
+        }
+        String problem = "not a regular file";
+        if (Files.isRegularFile(file)) {
+            try {
+                return Files.readString(file, StandardCharsets.UTF_8).trim();
+            } catch (IOException e) {
+                problem = e.toString();
+            }
+        }
+        Path aside =
+            file.resolveSibling(DEVICE_ID_FILE + ".unreadable-" + System.currentTimeMillis());
+        Files.move(file, aside);
+        System.err.println("device id: " + file + " cannot be read (" + problem + "), set aside as "
+            + aside.getFileName() + "; a new id is made");
+        return "";
+    }
+
+    private static String keepNewId(Path file) throws IOException {
+        String made = UUID.randomUUID().toString();
+        Files.createDirectories(file.getParent());
+        Path partial = file.resolveSibling(DEVICE_ID_FILE + ".new");
+        try {
             Files.writeString(partial, made, StandardCharsets.UTF_8);
             Files.move(partial, file, StandardCopyOption.REPLACE_EXISTING,
                     StandardCopyOption.ATOMIC_MOVE);
-            return made;
-        } catch (IOException e) {
-            return "";
+        } finally {
+            Files.deleteIfExists(partial);
         }
+        return made;
     }
 
     public static void setUserId(String id) {
