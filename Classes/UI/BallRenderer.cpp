@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "Data/BallSpeedItem.h"
@@ -112,6 +113,7 @@ void BallRenderer::reset() {
     // Drawn big balls stay visible: their particles keep running into the next pass.
     for (auto& [id, node] : _giantBalls) {
         node->reset();
+        _lastGiantIds.push_back(id);
         _prevGiantBalls[id] = std::move(node);
     }
     _giantBalls.clear();
@@ -249,23 +251,36 @@ void BallRenderer::drawPlayer(const game::map_object& object) {
 }
 
 GaintBallNode* BallRenderer::takeGiant(std::uint32_t id) {
-    CCSafeObject<GaintBallNode> node;
+    // A frame may hold one id twice; both draws go to one node, so none is left unowned.
+    CCSafeObject<GaintBallNode>& node = _giantBalls[id];
+    if (node) {
+        return node.get();
+    }
     const auto kept = _prevGiantBalls.find(id);
     if (kept != _prevGiantBalls.end()) {
         node = std::move(kept->second);
         _prevGiantBalls.erase(id);
-    } else {
-        node = GaintBallNode::create();
-        if (!node) {
-            return nullptr;
-        }
-        if (_giantParent) {
-            _giantParent->addChild(node.get());
-        }
+        _keptGiants.unpark(id);
+        return node.get();
     }
-    GaintBallNode* taken = node.get();
-    _giantBalls[id] = std::move(node);
-    return taken;
+    node = GaintBallNode::create();
+    if (!node) {
+        _giantBalls.erase(id);
+        return nullptr;
+    }
+    if (_giantParent) {
+        _giantParent->addChild(node.get());
+    }
+    return node.get();
+}
+
+void BallRenderer::dropGiant(std::uint32_t id) {
+    const auto kept = _prevGiantBalls.find(id);
+    if (kept == _prevGiantBalls.end()) {
+        return;
+    }
+    kept->second->removeFromParent();
+    _prevGiantBalls.erase(id);
 }
 
 void BallRenderer::drawGhost(PlayerBallNode* node, const engine::Vec2& position, double radius) {
@@ -383,8 +398,16 @@ void BallRenderer::drawTeamMate(const game::teammate_info& teammate) {
 }
 
 void BallRenderer::end() {
-    for (auto& [id, node] : _prevGiantBalls) {
-        node->removeParticles();
-        node->reset();
+    for (const std::uint32_t id : _lastGiantIds) {
+        const auto left = _prevGiantBalls.find(id);
+        if (left == _prevGiantBalls.end()) {
+            continue;
+        }
+        left->second->removeParticles();
+        left->second->reset();
+        if (const std::optional<std::uint32_t> leaving = _keptGiants.park(id)) {
+            dropGiant(*leaving);
+        }
     }
+    _lastGiantIds.clear();
 }

@@ -2,19 +2,23 @@
 // viruses, player balls with skins, names, halos and trails, and edge marks for teammates out
 // of view. Nodes come from pools that a pass rewinds, hides and takes from again, so a pass
 // makes a node only when it draws more of a kind than any pass before; big player balls keep a
-// node of their own by object id, because their particle effects must keep running.
+// node of their own by object id, because their particle effects must keep running, and a
+// bounded number of nodes of big balls no longer drawn wait for their ids to come back.
 //
 // A pass: begin, the draw calls in the order the balls must stack (each drawn ball node gets
 // the next z), then, for the renderer of the balls, end. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Data/data_frame.h"
 #include "UI/BattleSkinFrames.h"
 #include "UI/GaintBallNode.h"
+#include "UI/GiantReuseQueue.h"
 #include "UI/NodePool.h"
 #include "UI/PlayerLookCache.h"
 #include "Util/CCSafeObject.h"
@@ -70,8 +74,13 @@ public:
     void drawBall(const game::map_object& object);
     void drawTeamMate(const game::teammate_info& teammate);
     // Big balls of the last pass that this one did not draw lose their particle systems. Their
-    // nodes stay, to be reused when their ids are drawn big again.
+    // nodes stay, to be reused when their ids are drawn big again, until
+    // kKeptUndrawnGiants big balls have been left undrawn after them.
     void end();
+
+    // How many nodes of big balls no longer drawn are kept; the ids come from the server, so
+    // older ones leave the tables and the draw node.
+    static constexpr std::size_t kKeptUndrawnGiants = 64;
 
     // The trail and halos of `skins` on a big ball; nothing without skins. Uses no state of a
     // renderer: the shop and skin previews call it on nodes of their own.
@@ -117,8 +126,10 @@ private:
                           const engine::Vec2& position, double radius,
                           const ParticleHaloItem* halo);
 
-    // The big ball of this id, from the last pass or new.
+    // The big ball of this id: the one drawn already in this pass, the kept one, or new.
     GaintBallNode* takeGiant(std::uint32_t id);
+    // The node of a big ball no longer drawn goes for good.
+    void dropGiant(std::uint32_t id);
     const BallSpeedItem& renderSpeed(std::uint32_t id) const;
     // The next z for a ball node, which is then shown.
     void raise(engine::Node* node);
@@ -138,10 +149,14 @@ private:
     NodePool<PlayerBallNode> _playerPool;
     NodePool<SelfBallNode> _selfPool;
     engine::Node* _giantParent = nullptr;
-    // Big balls of the last pass not drawn yet in this one, and those drawn in this one. Every
-    // big ball node made stays in one of them; the tables hold a reference to each.
+    // Big balls not drawn yet in this pass (those of the last pass and the kept ones), and
+    // those drawn in this one. Every big ball node under `_giantParent` is in one of them; the
+    // tables hold a reference to each.
     GiantTable _prevGiantBalls;
     GiantTable _giantBalls;
+    // The ids drawn big in the last pass: the only ones that end() can find undrawn.
+    std::vector<std::uint32_t> _lastGiantIds;
+    GiantReuseQueue _keptGiants{kKeptUndrawnGiants};
     NodePool<engine::Sprite> _teammatePool;
     float _scaleX = 1.0f;
     double _mapScale = 1.0;

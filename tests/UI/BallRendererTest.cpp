@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -439,6 +440,90 @@ TEST_F(BallRendererTest, ABigBallDrawnInConsecutivePassesKeepsItsRunningSystems)
     EXPECT_GT(node->trail()[0]->getElapsed(), 0.4f);
     EXPECT_EQ(node->trail()[0]->getPosition(), engine::Vec2(310, 200));
 }
+
+// However long it stayed away and however many big balls came and went meanwhile.
+TEST_F(BallRendererTest, ABigBallDrawnAgainAfterPassesUndrawnShowsFreshParticleSystems) {
+    addPlayer(5, "Big", "", "", "1000002", "2000002");
+    struct Case {
+        const char* label;
+        int passesAway;
+        std::uint32_t othersPerPass;  // big balls of new ids drawn in each pass away
+    };
+    const Case cases[] = {
+        {"one pass away", 1, 0},
+        {"many passes away", 300, 0},
+        {"away while others come and go", 50, 5},
+    };
+    std::uint32_t nextOther = 1000;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        const game::map_object big = object(50, kBall, 300, 200, 40, 5);
+        pass({big});
+        step(0.5f);
+        for (int away = 0; away < test.passesAway; ++away) {
+            std::vector<game::map_object> others;
+            for (std::uint32_t k = 0; k < test.othersPerPass; ++k) {
+                others.push_back(object(nextOther++, kBall, 100, 100, 30, 5));
+            }
+            pass(others);
+            engine::ReleasePool::getInstance().drain();
+        }
+        pass({big});
+        const GaintBallNode* node = renderer_.giantBalls().find(50u)->second.get();
+        EXPECT_EQ(node->getParent(), drawNode_);
+        EXPECT_TRUE(node->skinSprite()->isVisible());
+        EXPECT_EQ(childrenOfKind(*node, isParticleSystem), 3);
+        for (const engine::ParticleSystem* system : filled(node->trail())) {
+            EXPECT_EQ(system->getElapsed(), 0.0f);
+        }
+        for (const engine::ParticleSystem* system : filled(node->frontHalos())) {
+            EXPECT_EQ(system->getElapsed(), 0.0f);
+        }
+    }
+}
+
+// The server picks the ids: new big balls on every pass, or one id twice in a pass, must not
+// leave a node behind each time.
+struct IdsCase {
+    const char* label;
+    bool freshIds;  // else every pass draws the same ids, each twice
+};
+
+void PrintTo(const IdsCase& test, std::ostream* out) { *out << test.label; }
+
+class BigBallIdsTest : public BallRendererTest, public testing::WithParamInterface<IdsCase> {};
+
+TEST_P(BigBallIdsTest, TheBigBallNodesKeptStayBounded) {
+    addPlayer(5, "Big", "", "", "1000002", "2000002");
+    addPlayer(kSelf, "Me", "", "", "1000002", "2000002");
+    constexpr std::uint32_t kPerPass = 3;
+    std::uint32_t nextId = 1;
+    for (int round = 0; round < 500; ++round) {
+        std::vector<game::map_object> balls;
+        for (std::uint32_t k = 0; k < kPerPass; ++k) {
+            const std::uint32_t id = GetParam().freshIds ? nextId++ : 7000 + k;
+            balls.push_back(object(id, kBall, 100, 100, 30, 5));
+            if (!GetParam().freshIds) {
+                balls.push_back(object(id, kBall, 200, 100, 40, kSelf));
+            }
+        }
+        pass(balls);
+        engine::ReleasePool::getInstance().drain();
+    }
+    const auto isGiant = [](const engine::Node* node) {
+        return dynamic_cast<const GaintBallNode*>(node) != nullptr;
+    };
+    const std::size_t bound = kPerPass + BallRenderer::kKeptUndrawnGiants;
+    EXPECT_LE(renderer_.giantBalls().size() + renderer_.prevGiantBalls().size(), bound);
+    EXPECT_LE(static_cast<std::size_t>(childrenOfKind(*drawNode_, isGiant)), bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerIds, BigBallIdsTest,
+                         testing::Values(IdsCase{"FreshOnEveryPass", true},
+                                         IdsCase{"EachTwiceInAPass", false}),
+                         [](const testing::TestParamInfo<IdsCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(BallRendererTest, ColourCyclingEffectsRecolourEveryPassAndTintedOnesKeepTheirTint) {
     Random48::shared().restart(19);
