@@ -246,8 +246,8 @@ void BallRenderer::drawPlayer(const game::map_object& object) {
     } else {
         drawOther(object, look, node, position, radius);
     }
-    drawTrail(*node, speed, position, radius, look.trail);
-    drawHalos(*node, speed, position, radius, look.halo);
+    drawTrail(*node, speed, position, radius, look.trail, &_spareSystems);
+    drawHalos(*node, speed, position, radius, look.halo, &_spareSystems);
 }
 
 GaintBallNode* BallRenderer::takeGiant(std::uint32_t id) {
@@ -256,12 +256,16 @@ GaintBallNode* BallRenderer::takeGiant(std::uint32_t id) {
     if (node) {
         return node.get();
     }
-    const auto kept = _prevGiantBalls.find(id);
-    if (kept != _prevGiantBalls.end()) {
-        node = std::move(kept->second);
-        _prevGiantBalls.erase(id);
+    if (reuseKept(id, node)) {
         _keptGiants.unpark(id);
         return node.get();
+    }
+    // The id's own node is not kept, so one kept for an id gone longest serves it: its
+    // particle systems went at end(), and the new ball's come afresh.
+    if (const std::optional<std::uint32_t> oldest = _keptGiants.takeOldest()) {
+        if (reuseKept(*oldest, node)) {
+            return node.get();
+        }
     }
     node = GaintBallNode::create();
     if (!node) {
@@ -272,6 +276,16 @@ GaintBallNode* BallRenderer::takeGiant(std::uint32_t id) {
         _giantParent->addChild(node.get());
     }
     return node.get();
+}
+
+bool BallRenderer::reuseKept(std::uint32_t keptId, CCSafeObject<GaintBallNode>& node) {
+    const auto kept = _prevGiantBalls.find(keptId);
+    if (kept == _prevGiantBalls.end()) {
+        return false;
+    }
+    node = std::move(kept->second);
+    _prevGiantBalls.erase(keptId);
+    return true;
 }
 
 void BallRenderer::dropGiant(std::uint32_t id) {
@@ -334,27 +348,30 @@ void BallRenderer::drawEffects(const game::map_object&, GaintBallNode* node,
     }
     const ParticleEffectManager& effects = ISingleton<ParticleEffectManager>::instance();
     drawTrail(*node, speed, position, radius,
-              skins->trail.empty() ? nullptr : effects.getTrail(skins->trail));
+              skins->trail.empty() ? nullptr : effects.getTrail(skins->trail), nullptr);
     drawHalos(*node, speed, position, radius,
-              skins->halo.empty() ? nullptr : effects.getHalo(skins->halo));
+              skins->halo.empty() ? nullptr : effects.getHalo(skins->halo), nullptr);
 }
 
 void BallRenderer::drawTrail(GaintBallNode& node, const BallSpeedItem& speed,
                              const engine::Vec2& position, double radius,
-                             const ParticleTrailItem* trail) {
+                             const ParticleTrailItem* trail, SpareParticleSystems* spares) {
     if (trail) {
-        node.showLayers(GaintBallNode::Effect::Trail, trail->layers, position, radius, speed);
+        node.showLayers(GaintBallNode::Effect::Trail, trail->layers, position, radius, speed,
+                        spares);
     }
 }
 
 void BallRenderer::drawHalos(GaintBallNode& node, const BallSpeedItem& speed,
                              const engine::Vec2& position, double radius,
-                             const ParticleHaloItem* halo) {
+                             const ParticleHaloItem* halo, SpareParticleSystems* spares) {
     if (!halo) {
         return;
     }
-    node.showLayers(GaintBallNode::Effect::FrontHalos, halo->frontLayers, position, radius, speed);
-    node.showLayers(GaintBallNode::Effect::BackHalos, halo->backLayers, position, radius, speed);
+    node.showLayers(GaintBallNode::Effect::FrontHalos, halo->frontLayers, position, radius, speed,
+                    spares);
+    node.showLayers(GaintBallNode::Effect::BackHalos, halo->backLayers, position, radius, speed,
+                    spares);
 }
 
 void BallRenderer::updateBallVaryColor(GaintBallNode* node) {
@@ -403,7 +420,7 @@ void BallRenderer::end() {
         if (left == _prevGiantBalls.end()) {
             continue;
         }
-        left->second->removeParticles();
+        left->second->removeParticles(&_spareSystems);
         left->second->reset();
         if (const std::optional<std::uint32_t> leaving = _keptGiants.park(id)) {
             dropGiant(*leaving);

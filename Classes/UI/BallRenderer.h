@@ -3,7 +3,8 @@
 // of view. Nodes come from pools that a pass rewinds, hides and takes from again, so a pass
 // makes a node only when it draws more of a kind than any pass before; big player balls keep a
 // node of their own by object id, because their particle effects must keep running, and a
-// bounded number of nodes of big balls no longer drawn wait for their ids to come back.
+// bounded number of nodes of big balls no longer drawn wait for their ids to come back, or
+// serve new ids, with the particle systems they lost kept apart for new layers.
 //
 // A pass: begin, the draw calls in the order the balls must stack (each drawn ball node gets
 // the next z), then, for the renderer of the balls, end. Main thread only.
@@ -21,6 +22,7 @@
 #include "UI/GiantReuseQueue.h"
 #include "UI/NodePool.h"
 #include "UI/PlayerLookCache.h"
+#include "UI/SpareParticleSystems.h"
 #include "Util/CCSafeObject.h"
 #include "Util/contiguous_hash.h"
 #include "engine/Types.h"
@@ -73,14 +75,17 @@ public:
     // A ball by its type: player ball, virus or ejected weight; other types draw nothing.
     void drawBall(const game::map_object& object);
     void drawTeamMate(const game::teammate_info& teammate);
-    // Big balls of the last pass that this one did not draw lose their particle systems. Their
-    // nodes stay, to be reused when their ids are drawn big again, until
-    // kKeptUndrawnGiants big balls have been left undrawn after them.
+    // Big balls of the last pass that this one did not draw lose their particle systems, which
+    // wait for new layers of their kind. Their nodes stay, to be reused when their ids are
+    // drawn big again or, the oldest first, for new ids, until kKeptUndrawnGiants big balls
+    // have been left undrawn after them.
     void end();
 
     // How many nodes of big balls no longer drawn are kept; the ids come from the server, so
     // older ones leave the tables and the draw node.
     static constexpr std::size_t kKeptUndrawnGiants = 64;
+    // How many particle systems lost by undrawn big balls are kept; the others go.
+    static constexpr std::size_t kSpareParticleSystems = 256;
 
     // The trail and halos of `skins` on a big ball; nothing without skins. Uses no state of a
     // renderer: the shop and skin previews call it on nodes of their own.
@@ -104,6 +109,7 @@ public:
         contiguous_hash<chash_map_config_t<std::uint32_t, CCSafeObject<GaintBallNode>>>;
     const GiantTable& giantBalls() const { return _giantBalls; }
     const GiantTable& prevGiantBalls() const { return _prevGiantBalls; }
+    const SpareParticleSystems& spareSystems() const { return _spareSystems; }
 
 private:
     void drawPlayer(const game::map_object& object);
@@ -119,15 +125,19 @@ private:
     void drawSelf(const game::map_object& object, const PlayerLookCache::Look& look,
                   SelfBallNode* node, const BallSpeedItem& speed, const engine::Vec2& position,
                   double radius);
+    // New systems come from `spares` when it keeps one of their kind.
     static void drawTrail(GaintBallNode& node, const BallSpeedItem& speed,
                           const engine::Vec2& position, double radius,
-                          const ParticleTrailItem* trail);
+                          const ParticleTrailItem* trail, SpareParticleSystems* spares);
     static void drawHalos(GaintBallNode& node, const BallSpeedItem& speed,
-                          const engine::Vec2& position, double radius,
-                          const ParticleHaloItem* halo);
+                          const engine::Vec2& position, double radius, const ParticleHaloItem* halo,
+                          SpareParticleSystems* spares);
 
-    // The big ball of this id: the one drawn already in this pass, the kept one, or new.
+    // The big ball of this id: the one drawn already in this pass, the one kept for it, the
+    // one kept longest for another id, or new.
     GaintBallNode* takeGiant(std::uint32_t id);
+    // Moves the node kept for `keptId` to `id`'s entry of this pass; false when none is kept.
+    bool reuseKept(std::uint32_t keptId, CCSafeObject<GaintBallNode>& node);
     // The node of a big ball no longer drawn goes for good.
     void dropGiant(std::uint32_t id);
     const BallSpeedItem& renderSpeed(std::uint32_t id) const;
@@ -157,6 +167,7 @@ private:
     // The ids drawn big in the last pass: the only ones that end() can find undrawn.
     std::vector<std::uint32_t> _lastGiantIds;
     GiantReuseQueue _keptGiants{kKeptUndrawnGiants};
+    SpareParticleSystems _spareSystems{kSpareParticleSystems};
     NodePool<engine::Sprite> _teammatePool;
     float _scaleX = 1.0f;
     double _mapScale = 1.0;
