@@ -4,8 +4,9 @@
 // off screen, stable ids and positions that move every pass. Per pass: mean and p99 time, heap
 // allocations and node creations after warm-up, beside a floor measured in the same run that only
 // writes position, scale and visibility into the nodes the pass showed. Also: big-ball ids that
-// change every pass (the big-ball table's growth), and the player look-ups a pass would make
-// uncached.
+// change on every other pass, whose median per pass over the first and the last thousand such
+// passes stands beside that of the steady passes between them, and the player look-ups a pass
+// would make uncached.
 //
 // Instructions per steady pass: valgrind --tool=callgrind --toggle-collect='*steadyPass*'
 // bench_battle_render --benchmark_filter='^RenderPass/2000/300', then the collected count
@@ -328,6 +329,13 @@ public:
         return sum / static_cast<double>(samples_.size());
     }
     double p99() const { return percentile(samples_, 0.99); }
+    double median() const { return percentile(samples_, 0.5); }
+    // The median of the runs from `first` up to, not including, `last`.
+    double median(std::size_t first, std::size_t last) const {
+        const auto begin = samples_.begin();
+        return percentile(std::vector<double>(begin + first, begin + last), 0.5);
+    }
+    std::size_t runs() const { return samples_.size(); }
     double allocationsPerRun() const {
         return static_cast<double>(allocations_.counted()) / static_cast<double>(samples_.size());
     }
@@ -384,7 +392,12 @@ void RenderPass(benchmark::State& state) {
     state.counters["giant_table"] = static_cast<double>(battle.giantTableSize());
 }
 
-// Every big ball gets a new id on every pass: each one is a new node, and the table keeps them.
+constexpr std::size_t kThousandPasses = 1000;
+
+// Every big ball gets a new id on every pass: each one is a new node, and the nodes of the ids
+// gone must not pile up. The floor is a thousand steady passes of the same world before its ids
+// change; the median of the first and of the last thousand churning passes shows whether a pass
+// grows with the ids seen before it.
 void RenderPassWithNewBigBallIds(benchmark::State& state) {
     World world(state.range(0), state.range(1));
     Battle battle;
@@ -393,16 +406,31 @@ void RenderPassWithNewBigBallIds(benchmark::State& state) {
         battle.feed(world.next(false));
         battle.layer().RenderUpdate();
     }
-    const std::size_t tableBefore = battle.giantTableSize();
     const NodeCreations creations;
+    Timed steadyPasses(creations);
+    for (std::size_t pass = 0; pass < kThousandPasses; ++pass) {
+        battle.feed(world.next(false));
+        steadyPasses.run([&] { battle.layer().RenderUpdate(); });
+    }
+    const std::size_t tableBefore = battle.giantTableSize();
     Timed passes(creations);
     for (auto _ : state) {
         battle.feed(world.next(true));
         state.SetIterationTime(passes.run([&] { battle.layer().RenderUpdate(); }));
         engine::ReleasePool::getInstance().drain();
     }
+    const std::size_t runs = passes.runs();
+    const std::size_t thousand = std::min(kThousandPasses, runs);
+    const double steadyMedian = steadyPasses.median();
+    const double firstMedian = passes.median(0, thousand);
+    const double lastMedian = passes.median(runs - thousand, runs);
     state.counters["mean_ns"] = passes.mean();
     state.counters["p99_ns"] = passes.p99();
+    state.counters["first_1000_median_ns"] = firstMedian;
+    state.counters["last_1000_median_ns"] = lastMedian;
+    state.counters["steady_median_ns"] = steadyMedian;
+    state.counters["first/steady"] = firstMedian / steadyMedian;
+    state.counters["last/steady"] = lastMedian / steadyMedian;
     state.counters["allocs/pass"] = passes.allocationsPerRun();
     state.counters["nodes/pass"] = passes.nodesPerRun();
     state.counters["giant_table"] = static_cast<double>(battle.giantTableSize());

@@ -89,6 +89,7 @@ FileUtils::FileUtils()
 void FileUtils::setResourceRoot(const std::string& folder) {
     std::lock_guard<std::mutex> lock(_mutex);
     _resourceRoot = withTrailingSlash(folder);
+    _foundPackaged.clear();
 }
 
 std::string FileUtils::getResourceRoot() const {
@@ -122,12 +123,28 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.front() == '/') {
         return isRegularFile(name) ? name : std::string();
     }
+    std::string root;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (const auto found = _foundPackaged.find(name); found != _foundPackaged.end()) {
+            return found->second;
+        }
+        root = _resourceRoot;
+    }
     static const std::string kPackagePrefix = "res/";
     const std::string relative = name.compare(0, kPackagePrefix.size(), kPackagePrefix) == 0
                                      ? name.substr(kPackagePrefix.size())
                                      : name;
-    const std::string full = getResourceRoot() + relative;
-    return isRegularFile(full) ? full : std::string();
+    const std::string full = root + relative;
+    if (!isRegularFile(full)) {
+        return std::string();
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    // Looked for outside the lock: a root set meanwhile must not learn the old root's files.
+    if (root == _resourceRoot) {
+        _foundPackaged.emplace(name, full);
+    }
+    return full;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -31,6 +32,8 @@ public:
     std::string getWritablePath() const;
 
     // Full path of a packaged name (or of an existing absolute path); empty when missing.
+    // Packaged files ship with the app and stay while it runs, so a packaged name found once is
+    // not looked for on disk again until the resource root changes; a missing one is.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // Whole file as text; empty when it cannot be read. Takes a packaged name or a full path.
@@ -42,6 +45,8 @@ private:
     mutable std::mutex _mutex;
     std::string _resourceRoot;
     std::string _writablePath;
+    // Full paths of the packaged names found under the resource root, by name.
+    mutable std::unordered_map<std::string, std::string> _foundPackaged;
 };
 
 }  // namespace engine

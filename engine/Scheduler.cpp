@@ -70,8 +70,8 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused) {
         if (std::all_of(entry->tasks.begin(), entry->tasks.end(),
                         [](const auto& task) { return task->removed; }) &&
             !entry->update) {
-            // Left over from a target destroyed during this pass; a new object may share the
-            // address.
+            // Left over from a target unscheduled or destroyed since the last sweep; a new
+            // object may share the address.
             entry->paused = paused;
         }
         return *entry;
@@ -114,7 +114,7 @@ void Scheduler::unschedule(const std::string& key, const Ref* target) {
             task->removed = true;
         }
     }
-    sweep();
+    sweepWhenMany();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
@@ -150,7 +150,7 @@ void Scheduler::unscheduleUpdate(const Ref* target) {
     if (entry && entry->update) {
         entry->update->removed = true;
         entry->update.reset();
-        sweep();
+        sweepWhenMany();
     }
 }
 
@@ -166,7 +166,7 @@ void Scheduler::unscheduleAllForTarget(const Ref* target) {
         entry->update->removed = true;
         entry->update.reset();
     }
-    sweep();
+    sweepWhenMany();
 }
 
 void Scheduler::unscheduleAll() {
@@ -274,10 +274,19 @@ void Scheduler::runTask(TargetEntry& entry, Task& task, float dt) {
     callback(elapsed);
 }
 
+void Scheduler::sweepWhenMany() {
+    constexpr std::size_t kLeastBatch = 64;
+    ++_removedSinceSweep;
+    if (_removedSinceSweep >= std::max(kLeastBatch, _updates.size() + _entries.size())) {
+        sweep();
+    }
+}
+
 void Scheduler::sweep() {
     if (_updating) {
         return;
     }
+    _removedSinceSweep = 0;
     _updates.erase(std::remove_if(_updates.begin(), _updates.end(),
                                   [](const auto& update) { return update->removed; }),
                    _updates.end());
@@ -289,16 +298,13 @@ void Scheduler::sweep() {
         tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
                                    [](const auto& task) { return task->removed; }),
                     tasks.end());
-    }
-    std::vector<std::shared_ptr<TargetEntry>> kept;
-    for (auto& entry : _entries) {
         if (entry->empty()) {
             _entryByTarget.erase(entry->target);
-        } else {
-            kept.push_back(std::move(entry));
         }
     }
-    _entries.swap(kept);
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                  [](const auto& entry) { return entry->empty(); }),
+                   _entries.end());
 }
 
 }  // namespace engine

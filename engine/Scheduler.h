@@ -3,13 +3,15 @@
 // thread. Time moves only when update(dt) is called, once per frame step.
 //
 // Key rules: scheduling a key that the target already has keeps the existing task as it is;
-// a task unscheduled from inside any callback stops at once but is swept only after the pass,
-// so a task that unschedules and reschedules its own key leaves the new task active. Tasks
+// an unscheduled task or update stops at once but is swept only after the pass (outside a pass,
+// at the next pass or once enough have piled up), so a task that unschedules and reschedules
+// its own key leaves the new task active, and unscheduling costs no walk over every target. Tasks
 // and updates added during a pass first run in the next pass. A callback's target is retained
 // while the callback runs.
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,12 +76,15 @@ private:
     void runUpdates(float dt);
     void runTasks(float dt);
     void runTask(TargetEntry& entry, Task& task, float dt);
+    // Sweeps at once when the removed entries since the last sweep outnumber those kept.
+    void sweepWhenMany();
     void sweep();
 
     std::vector<std::shared_ptr<TargetEntry>> _entries;  // in the order targets first appeared
     std::unordered_map<const Ref*, std::shared_ptr<TargetEntry>> _entryByTarget;
     std::vector<std::shared_ptr<Update>> _updates;  // sorted by priority, stable
     bool _updating = false;
+    std::size_t _removedSinceSweep = 0;
 
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queuedFunctions;

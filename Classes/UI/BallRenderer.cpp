@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "Data/BallSpeedItem.h"
@@ -112,6 +113,7 @@ void BallRenderer::reset() {
     // Drawn big balls stay visible: their particles keep running into the next pass.
     for (auto& [id, node] : _giantBalls) {
         node->reset();
+        _lastGiantIds.push_back(id);
         _prevGiantBalls[id] = std::move(node);
     }
     _giantBalls.clear();
@@ -244,28 +246,55 @@ void BallRenderer::drawPlayer(const game::map_object& object) {
     } else {
         drawOther(object, look, node, position, radius);
     }
-    drawTrail(*node, speed, position, radius, look.trail);
-    drawHalos(*node, speed, position, radius, look.halo);
+    drawTrail(*node, speed, position, radius, look.trail, &_spareSystems);
+    drawHalos(*node, speed, position, radius, look.halo, &_spareSystems);
 }
 
 GaintBallNode* BallRenderer::takeGiant(std::uint32_t id) {
-    CCSafeObject<GaintBallNode> node;
-    const auto kept = _prevGiantBalls.find(id);
-    if (kept != _prevGiantBalls.end()) {
-        node = std::move(kept->second);
-        _prevGiantBalls.erase(id);
-    } else {
-        node = GaintBallNode::create();
-        if (!node) {
-            return nullptr;
-        }
-        if (_giantParent) {
-            _giantParent->addChild(node.get());
+    // A frame may hold one id twice; both draws go to one node, so none is left unowned.
+    CCSafeObject<GaintBallNode>& node = _giantBalls[id];
+    if (node) {
+        return node.get();
+    }
+    if (reuseKept(id, node)) {
+        _keptGiants.unpark(id);
+        return node.get();
+    }
+    // The id's own node is not kept, so one kept for an id gone longest serves it: its
+    // particle systems went at end(), and the new ball's come afresh.
+    if (const std::optional<std::uint32_t> oldest = _keptGiants.takeOldest()) {
+        if (reuseKept(*oldest, node)) {
+            return node.get();
         }
     }
-    GaintBallNode* taken = node.get();
-    _giantBalls[id] = std::move(node);
-    return taken;
+    node = GaintBallNode::create();
+    if (!node) {
+        _giantBalls.erase(id);
+        return nullptr;
+    }
+    if (_giantParent) {
+        _giantParent->addChild(node.get());
+    }
+    return node.get();
+}
+
+bool BallRenderer::reuseKept(std::uint32_t keptId, CCSafeObject<GaintBallNode>& node) {
+    const auto kept = _prevGiantBalls.find(keptId);
+    if (kept == _prevGiantBalls.end()) {
+        return false;
+    }
+    node = std::move(kept->second);
+    _prevGiantBalls.erase(keptId);
+    return true;
+}
+
+void BallRenderer::dropGiant(std::uint32_t id) {
+    const auto kept = _prevGiantBalls.find(id);
+    if (kept == _prevGiantBalls.end()) {
+        return;
+    }
+    kept->second->removeFromParent();
+    _prevGiantBalls.erase(id);
 }
 
 void BallRenderer::drawGhost(PlayerBallNode* node, const engine::Vec2& position, double radius) {
@@ -319,27 +348,30 @@ void BallRenderer::drawEffects(const game::map_object&, GaintBallNode* node,
     }
     const ParticleEffectManager& effects = ISingleton<ParticleEffectManager>::instance();
     drawTrail(*node, speed, position, radius,
-              skins->trail.empty() ? nullptr : effects.getTrail(skins->trail));
+              skins->trail.empty() ? nullptr : effects.getTrail(skins->trail), nullptr);
     drawHalos(*node, speed, position, radius,
-              skins->halo.empty() ? nullptr : effects.getHalo(skins->halo));
+              skins->halo.empty() ? nullptr : effects.getHalo(skins->halo), nullptr);
 }
 
 void BallRenderer::drawTrail(GaintBallNode& node, const BallSpeedItem& speed,
                              const engine::Vec2& position, double radius,
-                             const ParticleTrailItem* trail) {
+                             const ParticleTrailItem* trail, SpareParticleSystems* spares) {
     if (trail) {
-        node.showLayers(GaintBallNode::Effect::Trail, trail->layers, position, radius, speed);
+        node.showLayers(GaintBallNode::Effect::Trail, trail->layers, position, radius, speed,
+                        spares);
     }
 }
 
 void BallRenderer::drawHalos(GaintBallNode& node, const BallSpeedItem& speed,
                              const engine::Vec2& position, double radius,
-                             const ParticleHaloItem* halo) {
+                             const ParticleHaloItem* halo, SpareParticleSystems* spares) {
     if (!halo) {
         return;
     }
-    node.showLayers(GaintBallNode::Effect::FrontHalos, halo->frontLayers, position, radius, speed);
-    node.showLayers(GaintBallNode::Effect::BackHalos, halo->backLayers, position, radius, speed);
+    node.showLayers(GaintBallNode::Effect::FrontHalos, halo->frontLayers, position, radius, speed,
+                    spares);
+    node.showLayers(GaintBallNode::Effect::BackHalos, halo->backLayers, position, radius, speed,
+                    spares);
 }
 
 void BallRenderer::updateBallVaryColor(GaintBallNode* node) {
@@ -383,8 +415,16 @@ void BallRenderer::drawTeamMate(const game::teammate_info& teammate) {
 }
 
 void BallRenderer::end() {
-    for (auto& [id, node] : _prevGiantBalls) {
-        node->removeParticles();
-        node->reset();
+    for (const std::uint32_t id : _lastGiantIds) {
+        const auto left = _prevGiantBalls.find(id);
+        if (left == _prevGiantBalls.end()) {
+            continue;
+        }
+        left->second->removeParticles(&_spareSystems);
+        left->second->reset();
+        if (const std::optional<std::uint32_t> leaving = _keptGiants.park(id)) {
+            dropGiant(*leaving);
+        }
     }
+    _lastGiantIds.clear();
 }

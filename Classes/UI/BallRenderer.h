@@ -2,21 +2,27 @@
 // viruses, player balls with skins, names, halos and trails, and edge marks for teammates out
 // of view. Nodes come from pools that a pass rewinds, hides and takes from again, so a pass
 // makes a node only when it draws more of a kind than any pass before; big player balls keep a
-// node of their own by object id, because their particle effects must keep running.
+// node of their own by object id, because their particle effects must keep running, and a
+// bounded number of nodes of big balls no longer drawn wait for their ids to come back, or
+// serve new ids, with the particle systems they lost kept apart for new layers.
 //
 // A pass: begin, the draw calls in the order the balls must stack (each drawn ball node gets
 // the next z), then, for the renderer of the balls, end. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Data/data_frame.h"
 #include "UI/BattleSkinFrames.h"
 #include "UI/GaintBallNode.h"
+#include "UI/GiantReuseQueue.h"
 #include "UI/NodePool.h"
 #include "UI/PlayerLookCache.h"
+#include "UI/SpareParticleSystems.h"
 #include "Util/CCSafeObject.h"
 #include "Util/contiguous_hash.h"
 #include "engine/Types.h"
@@ -69,9 +75,17 @@ public:
     // A ball by its type: player ball, virus or ejected weight; other types draw nothing.
     void drawBall(const game::map_object& object);
     void drawTeamMate(const game::teammate_info& teammate);
-    // Big balls of the last pass that this one did not draw lose their particle systems. Their
-    // nodes stay, to be reused when their ids are drawn big again.
+    // Big balls of the last pass that this one did not draw lose their particle systems, which
+    // wait for new layers of their kind. Their nodes stay, to be reused when their ids are
+    // drawn big again or, the oldest first, for new ids, until kKeptUndrawnGiants big balls
+    // have been left undrawn after them.
     void end();
+
+    // How many nodes of big balls no longer drawn are kept; the ids come from the server, so
+    // older ones leave the tables and the draw node.
+    static constexpr std::size_t kKeptUndrawnGiants = 64;
+    // How many particle systems lost by undrawn big balls are kept; the others go.
+    static constexpr std::size_t kSpareParticleSystems = 256;
 
     // The trail and halos of `skins` on a big ball; nothing without skins. Uses no state of a
     // renderer: the shop and skin previews call it on nodes of their own.
@@ -95,6 +109,7 @@ public:
         contiguous_hash<chash_map_config_t<std::uint32_t, CCSafeObject<GaintBallNode>>>;
     const GiantTable& giantBalls() const { return _giantBalls; }
     const GiantTable& prevGiantBalls() const { return _prevGiantBalls; }
+    const SpareParticleSystems& spareSystems() const { return _spareSystems; }
 
 private:
     void drawPlayer(const game::map_object& object);
@@ -110,15 +125,21 @@ private:
     void drawSelf(const game::map_object& object, const PlayerLookCache::Look& look,
                   SelfBallNode* node, const BallSpeedItem& speed, const engine::Vec2& position,
                   double radius);
+    // New systems come from `spares` when it keeps one of their kind.
     static void drawTrail(GaintBallNode& node, const BallSpeedItem& speed,
                           const engine::Vec2& position, double radius,
-                          const ParticleTrailItem* trail);
+                          const ParticleTrailItem* trail, SpareParticleSystems* spares);
     static void drawHalos(GaintBallNode& node, const BallSpeedItem& speed,
-                          const engine::Vec2& position, double radius,
-                          const ParticleHaloItem* halo);
+                          const engine::Vec2& position, double radius, const ParticleHaloItem* halo,
+                          SpareParticleSystems* spares);
 
-    // The big ball of this id, from the last pass or new.
+    // The big ball of this id: the one drawn already in this pass, the one kept for it, the
+    // one kept longest for another id, or new.
     GaintBallNode* takeGiant(std::uint32_t id);
+    // Moves the node kept for `keptId` to `id`'s entry of this pass; false when none is kept.
+    bool reuseKept(std::uint32_t keptId, CCSafeObject<GaintBallNode>& node);
+    // The node of a big ball no longer drawn goes for good.
+    void dropGiant(std::uint32_t id);
     const BallSpeedItem& renderSpeed(std::uint32_t id) const;
     // The next z for a ball node, which is then shown.
     void raise(engine::Node* node);
@@ -138,10 +159,15 @@ private:
     NodePool<PlayerBallNode> _playerPool;
     NodePool<SelfBallNode> _selfPool;
     engine::Node* _giantParent = nullptr;
-    // Big balls of the last pass not drawn yet in this one, and those drawn in this one. Every
-    // big ball node made stays in one of them; the tables hold a reference to each.
+    // Big balls not drawn yet in this pass (those of the last pass and the kept ones), and
+    // those drawn in this one. Every big ball node under `_giantParent` is in one of them; the
+    // tables hold a reference to each.
     GiantTable _prevGiantBalls;
     GiantTable _giantBalls;
+    // The ids drawn big in the last pass: the only ones that end() can find undrawn.
+    std::vector<std::uint32_t> _lastGiantIds;
+    GiantReuseQueue _keptGiants{kKeptUndrawnGiants};
+    SpareParticleSystems _spareSystems{kSpareParticleSystems};
     NodePool<engine::Sprite> _teammatePool;
     float _scaleX = 1.0f;
     double _mapScale = 1.0;

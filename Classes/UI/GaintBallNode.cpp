@@ -6,6 +6,8 @@
 #include "Data/CoordinateConverter.h"
 #include "UI/ColorUtil.h"
 #include "UI/ParticleItem.h"
+#include "UI/SpareParticleSystems.h"
+#include "Util/CCSafeObject.h"
 #include "Util/ISingleton.h"
 #include "engine/ParticleSystem.h"
 #include "engine/TextureCache.h"
@@ -52,28 +54,36 @@ int GaintBallNode::zOf(Effect effect, std::size_t slot) {
     return kFrontHaloZ + k;
 }
 
-engine::ParticleSystem* GaintBallNode::makeSystem(const ParticleItem& layer, int z) {
-    // An empty system stays in its slot even when its description cannot be read, so a
-    // missing file is tried once, not on every pass.
-    engine::ParticleSystem* system = engine::ParticleSystem::create();
+engine::ParticleSystem* GaintBallNode::makeSystem(const ParticleItem& layer, int z,
+                                                  SpareParticleSystems* spares) {
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(layer.texture);
+    CCSafeObject<engine::ParticleSystem> system;
+    if (spares) {
+        system = spares->take(layer.plist, texture);
+    }
+    if (!system) {
+        system = engine::ParticleSystem::create();
+    }
     if (!system) {
         return nullptr;
     }
-    addChild(system, z, z);
+    addChild(system.get(), z, z);
+    // Reads the description again, which also restarts a kept system. An empty system stays in
+    // its slot even when its description cannot be read, so a missing file is tried once, not
+    // on every pass.
     system->initWithFile(layer.plist);
-    system->setTextureWithRect(engine::TextureCache::getInstance()->addImage(layer.texture),
-                               engine::Rect(0, 0, layer.textureSize, layer.textureSize));
+    system->setTextureWithRect(texture, engine::Rect(0, 0, layer.textureSize, layer.textureSize));
     if (layer.colorMode == ParticleItem::Tinted) {
         system->setStartColor(layer.tint);
     } else if (layer.colorMode == ParticleItem::RandomPalette) {
         system->setStartColor(randomPaletteColor());
     }
-    return system;
+    return system.get();
 }
 
 void GaintBallNode::showLayers(Effect effect, const std::vector<ParticleItem>& layers,
                                const engine::Vec2& position, double radius,
-                               const BallSpeedItem& motion) {
+                               const BallSpeedItem& motion, SpareParticleSystems* spares) {
     ParticleSlots& slots = slotsOf(effect);
     for (std::size_t k = 0; k < layers.size() && k < kSlotCount; ++k) {
         const ParticleItem& layer = layers[k];
@@ -82,7 +92,7 @@ void GaintBallNode::showLayers(Effect effect, const std::vector<ParticleItem>& l
         }
         engine::ParticleSystem*& system = slots[k];
         if (!system) {
-            system = makeSystem(layer, zOf(effect, k));
+            system = makeSystem(layer, zOf(effect, k), spares);
             if (!system) {
                 continue;
             }
@@ -114,10 +124,13 @@ void GaintBallNode::recolorParticles() {
     }
 }
 
-void GaintBallNode::removeParticles() {
+void GaintBallNode::removeParticles(SpareParticleSystems* spares) {
     for (ParticleSlots* slots : {&_trail, &_backHalos, &_frontHalos}) {
         for (engine::ParticleSystem*& system : *slots) {
             if (system) {
+                if (spares) {
+                    spares->put(system);
+                }
                 removeChild(system, true);
                 system = nullptr;
             }

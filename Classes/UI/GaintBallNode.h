@@ -9,6 +9,7 @@
 
 #include "UI/SelfBallNode.h"
 
+class SpareParticleSystems;
 struct BallSpeedItem;
 struct ParticleItem;
 
@@ -27,15 +28,18 @@ public:
     static GaintBallNode* create();
 
     // Layer k of `layers` into slot k, for the first three; a layer without a description file
-    // is skipped and keeps its slot. An empty slot gets a new system; every drawn one is placed
+    // is skipped and keeps its slot. An empty slot gets a system started afresh, one of
+    // `spares` when it keeps one of the layer's kind, else a new one; every drawn one is placed
     // on the ball. Trails also drift against `motion`.
     void showLayers(Effect effect, const std::vector<ParticleItem>& layers,
-                    const engine::Vec2& position, double radius, const BallSpeedItem& motion);
+                    const engine::Vec2& position, double radius, const BallSpeedItem& motion,
+                    SpareParticleSystems* spares = nullptr);
     // A new random palette start colour for each filled slot up to the first empty one, in the
     // back halos, the front halos, then the trail.
     void recolorParticles();
-    // Removes every particle system and empties its slot.
-    void removeParticles();
+    // Removes every particle system and empties its slot; those that `spares` has room for
+    // wait there for reuse.
+    void removeParticles(SpareParticleSystems* spares = nullptr);
 
     const ParticleSlots& trail() const { return _trail; }
     const ParticleSlots& backHalos() const { return _backHalos; }
@@ -48,7 +52,8 @@ private:
     ParticleSlots& slotsOf(Effect effect);
     // z (and tag) of slot k.
     static int zOf(Effect effect, std::size_t slot);
-    engine::ParticleSystem* makeSystem(const ParticleItem& layer, int z);
+    engine::ParticleSystem* makeSystem(const ParticleItem& layer, int z,
+                                       SpareParticleSystems* spares);
 
     ParticleSlots _trail{};
     ParticleSlots _backHalos{};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -438,6 +439,259 @@ TEST_F(BallRendererTest, ABigBallDrawnInConsecutivePassesKeepsItsRunningSystems)
     EXPECT_EQ(node->trail(), trail);
     EXPECT_GT(node->trail()[0]->getElapsed(), 0.4f);
     EXPECT_EQ(node->trail()[0]->getPosition(), engine::Vec2(310, 200));
+}
+
+// However long it stayed away and however many big balls came and went meanwhile.
+TEST_F(BallRendererTest, ABigBallDrawnAgainAfterPassesUndrawnShowsFreshParticleSystems) {
+    addPlayer(5, "Big", "", "", "1000002", "2000002");
+    struct Case {
+        const char* label;
+        int passesAway;
+        std::uint32_t othersPerPass;  // big balls of new ids drawn in each pass away
+    };
+    const Case cases[] = {
+        {"one pass away", 1, 0},
+        {"many passes away", 300, 0},
+        {"away while others come and go", 50, 5},
+    };
+    std::uint32_t nextOther = 1000;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        const game::map_object big = object(50, kBall, 300, 200, 40, 5);
+        pass({big});
+        step(0.5f);
+        for (int away = 0; away < test.passesAway; ++away) {
+            std::vector<game::map_object> others;
+            for (std::uint32_t k = 0; k < test.othersPerPass; ++k) {
+                others.push_back(object(nextOther++, kBall, 100, 100, 30, 5));
+            }
+            pass(others);
+            engine::ReleasePool::getInstance().drain();
+        }
+        pass({big});
+        const GaintBallNode* node = renderer_.giantBalls().find(50u)->second.get();
+        EXPECT_EQ(node->getParent(), drawNode_);
+        EXPECT_TRUE(node->skinSprite()->isVisible());
+        EXPECT_EQ(childrenOfKind(*node, isParticleSystem), 3);
+        for (const engine::ParticleSystem* system : filled(node->trail())) {
+            EXPECT_EQ(system->getElapsed(), 0.0f);
+        }
+        for (const engine::ParticleSystem* system : filled(node->frontHalos())) {
+            EXPECT_EQ(system->getElapsed(), 0.0f);
+        }
+    }
+}
+
+// The server picks the ids: new big balls on every pass, or one id twice in a pass, must not
+// leave a node behind each time.
+struct IdsCase {
+    const char* label;
+    bool freshIds;  // else every pass draws the same ids, each twice
+};
+
+void PrintTo(const IdsCase& test, std::ostream* out) { *out << test.label; }
+
+class BigBallIdsTest : public BallRendererTest, public testing::WithParamInterface<IdsCase> {};
+
+TEST_P(BigBallIdsTest, TheBigBallNodesKeptStayBounded) {
+    addPlayer(5, "Big", "", "", "1000002", "2000002");
+    addPlayer(kSelf, "Me", "", "", "1000002", "2000002");
+    constexpr std::uint32_t kPerPass = 3;
+    std::uint32_t nextId = 1;
+    for (int round = 0; round < 500; ++round) {
+        std::vector<game::map_object> balls;
+        for (std::uint32_t k = 0; k < kPerPass; ++k) {
+            const std::uint32_t id = GetParam().freshIds ? nextId++ : 7000 + k;
+            balls.push_back(object(id, kBall, 100, 100, 30, 5));
+            if (!GetParam().freshIds) {
+                balls.push_back(object(id, kBall, 200, 100, 40, kSelf));
+            }
+        }
+        pass(balls);
+        engine::ReleasePool::getInstance().drain();
+    }
+    const auto isGiant = [](const engine::Node* node) {
+        return dynamic_cast<const GaintBallNode*>(node) != nullptr;
+    };
+    const std::size_t bound = kPerPass + BallRenderer::kKeptUndrawnGiants;
+    EXPECT_LE(renderer_.giantBalls().size() + renderer_.prevGiantBalls().size(), bound);
+    EXPECT_LE(static_cast<std::size_t>(childrenOfKind(*drawNode_, isGiant)), bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerIds, BigBallIdsTest,
+                         testing::Values(IdsCase{"FreshOnEveryPass", true},
+                                         IdsCase{"EachTwiceInAPass", false}),
+                         [](const testing::TestParamInfo<IdsCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+// What a player sees of one particle slot; a slot drawn on a reused node or with a reused
+// system must show the same as one drawn afresh.
+struct ShownSystem {
+    std::string description;
+    const engine::Texture2D* texture;
+    engine::Rect textureRect;
+    engine::Color4F startColor;
+    engine::Color4F endColor;
+    engine::Vec2 gravity;
+    float angle;
+    float scale;
+    engine::Vec2 position;
+    int z;
+    float elapsed;
+    int particles;
+};
+
+std::vector<ShownSystem> shownSystems(const GaintBallNode& node) {
+    std::vector<ShownSystem> shown;
+    for (const GaintBallNode::ParticleSlots* slots :
+         {&node.trail(), &node.backHalos(), &node.frontHalos()}) {
+        for (const engine::ParticleSystem* system : filled(*slots)) {
+            shown.push_back({system->getDescriptionFile(), system->getTexture(),
+                             system->getTextureRect(), system->getStartColor(),
+                             system->getEndColor(), system->getGravity(), system->getAngle(),
+                             system->getScale(), system->getPosition(), system->getLocalZOrder(),
+                             system->getElapsed(), system->getParticleCount()});
+        }
+    }
+    return shown;
+}
+
+void expectSameSystems(const std::vector<ShownSystem>& shown,
+                       const std::vector<ShownSystem>& expected) {
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        SCOPED_TRACE(expected[k].description);
+        EXPECT_EQ(shown[k].description, expected[k].description);
+        EXPECT_EQ(shown[k].texture, expected[k].texture);
+        EXPECT_EQ(shown[k].textureRect.size, expected[k].textureRect.size);
+        EXPECT_EQ(shown[k].startColor, expected[k].startColor);
+        EXPECT_EQ(shown[k].endColor, expected[k].endColor);
+        EXPECT_EQ(shown[k].gravity, expected[k].gravity);
+        EXPECT_EQ(shown[k].angle, expected[k].angle);
+        EXPECT_EQ(shown[k].scale, expected[k].scale);
+        EXPECT_EQ(shown[k].position, expected[k].position);
+        EXPECT_EQ(shown[k].z, expected[k].z);
+        EXPECT_EQ(shown[k].elapsed, 0.0f);
+        EXPECT_EQ(shown[k].particles, 0);
+    }
+}
+
+// A big ball of a new id takes the node of one gone, and the systems that ball lost where its
+// own layers have their description and texture; the player sees what a first drawing shows.
+TEST_F(BallRendererTest, ANewBigBallOnAReusedNodeShowsWhatAFirstDrawingShows) {
+    struct Case {
+        const char* label;
+        const char* goneHalo;
+        const char* goneTrail;
+        const char* newHalo;
+        const char* newTrail;
+        std::size_t systemsReused;
+    };
+    const Case cases[] = {
+        {"the same effects", "1000002", "2000002", "1000002", "2000002", 3},
+        {"tinted systems for own colours", "1000003", "2000003", "1000001", "2000001", 3},
+        {"own colours for cycling ones", "1000001", "2000001", "1000008", "2000008", 3},
+        {"a trail of another description", "1000002", "2000002", "1000002", "2000009", 2},
+        {"no effects for the new ball", "1000002", "2000002", "", "", 0},
+    };
+    engine::DrawNode* freshDrawNode = engine::DrawNode::create(2);
+    scene()->addChild(freshDrawNode);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        BallRenderer renderer(geometry_);
+        renderer.setDrawNode(drawNode_);
+        renderer.setSources({&players_, &speeds_, {}});
+        addPlayer(5, "Gone", "", "", test.goneHalo, test.goneTrail);
+        addPlayer(6, "New", "", "", test.newHalo, test.newTrail);
+        const auto drawOnce = [&](BallRenderer& balls, const std::vector<game::map_object>& all) {
+            balls.begin(frame_, kSelf);
+            for (const game::map_object& ball : all) {
+                balls.drawBall(ball);
+            }
+            balls.end();
+        };
+        drawOnce(renderer, {object(1, kBall, 300, 200, 40, 5)});
+        const GaintBallNode* gone = renderer.giantBalls().find(1u)->second.get();
+        std::set<const engine::ParticleSystem*> goneSystems;
+        for (const GaintBallNode::ParticleSlots* slots :
+             {&gone->trail(), &gone->backHalos(), &gone->frontHalos()}) {
+            for (const engine::ParticleSystem* system : filled(*slots)) {
+                goneSystems.insert(system);
+            }
+        }
+        step(0.5f);
+        drawOnce(renderer, {});
+        engine::ReleasePool::getInstance().drain();
+
+        const game::map_object newBall = object(2, kBall, 350, 250, 50, 6);
+        Random48::shared().restart(19);
+        drawOnce(renderer, {newBall});
+        const GaintBallNode* reused = renderer.giantBalls().find(2u)->second.get();
+        EXPECT_EQ(reused, gone);
+        EXPECT_TRUE(renderer.prevGiantBalls().empty());
+
+        BallRenderer fresh(geometry_);
+        fresh.setDrawNode(freshDrawNode);
+        fresh.setSources({&players_, &speeds_, {}});
+        Random48::shared().restart(19);
+        drawOnce(fresh, {newBall});
+        const GaintBallNode* first = fresh.giantBalls().find(2u)->second.get();
+        expectSameSystems(shownSystems(*reused), shownSystems(*first));
+        EXPECT_EQ(childrenOfKind(*reused, isParticleSystem),
+                  childrenOfKind(*first, isParticleSystem));
+
+        std::size_t systemsReused = 0;
+        for (const GaintBallNode::ParticleSlots* slots :
+             {&reused->trail(), &reused->backHalos(), &reused->frontHalos()}) {
+            for (const engine::ParticleSystem* system : filled(*slots)) {
+                systemsReused += goneSystems.count(system);
+            }
+        }
+        EXPECT_EQ(systemsReused, test.systemsReused);
+        EXPECT_EQ(renderer.spareSystems().size(), goneSystems.size() - test.systemsReused);
+        drawOnce(renderer, {});
+        drawOnce(fresh, {});
+    }
+}
+
+// Balls of new ids on every pass, more big balls at once than the stores keep: after the first
+// passes no node and no particle system is made, and what is kept stays within its bounds.
+TEST_F(BallRendererTest, BigBallsOfNewIdsReuseNodesAndSystemsWithinBounds) {
+    addPlayer(5, "Big", "", "", "1000002", "2000002");
+    struct Case {
+        const char* label;
+        std::uint32_t perPass;
+        bool makesNothing;  // after the first passes
+    };
+    const Case cases[] = {{"a few", 5, true}, {"more than the stores keep", 120, false}};
+    std::uint32_t nextId = 1;
+    const auto churn = [&](const Case& test, int passes) {
+        for (int round = 0; round < passes; ++round) {
+            std::vector<game::map_object> balls;
+            for (std::uint32_t k = 0; k < test.perPass; ++k) {
+                balls.push_back(object(nextId++, kBall, 100, 100, 30, 5));
+            }
+            pass(balls);
+            engine::ReleasePool::getInstance().drain();
+            EXPECT_LE(renderer_.spareSystems().size(), BallRenderer::kSpareParticleSystems);
+            EXPECT_LE(renderer_.prevGiantBalls().size(), BallRenderer::kKeptUndrawnGiants);
+        }
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        churn(test, 3);
+        const NodeCreations creations;
+        churn(test, 20);
+        if (test.makesNothing) {
+            EXPECT_EQ(creations.made(), 0u);
+        }
+        // Every big ball of the last pass loses its systems at once.
+        pass({});
+        EXPECT_LE(renderer_.spareSystems().size(), BallRenderer::kSpareParticleSystems);
+        EXPECT_LE(renderer_.prevGiantBalls().size(), BallRenderer::kKeptUndrawnGiants);
+        pass({});
+    }
 }
 
 TEST_F(BallRendererTest, ColourCyclingEffectsRecolourEveryPassAndTintedOnesKeepTheirTint) {

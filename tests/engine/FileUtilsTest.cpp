@@ -33,6 +33,28 @@ TEST_F(FileUtilsTest, MissingNamesAndFoldersResolveToEmpty) {
     EXPECT_EQ(files().getStringFromFile("res/configuration/Missing.csv"), "");
 }
 
+// Names found are remembered, so each root must answer for its own files only.
+TEST_F(FileUtilsTest, ANameIsResolvedUnderTheResourceRootOfTheMoment) {
+    const std::string name = "res/configuration/Sign.csv";
+    const std::string underFirst = files().fullPathForFilename(name);
+    ASSERT_FALSE(underFirst.empty());
+    {
+        const TemporaryResourceRoot other("files-other");
+        EXPECT_EQ(files().fullPathForFilename(name), "");
+        other.write("configuration/Sign.csv", "c");
+        EXPECT_EQ(files().fullPathForFilename(name),
+                  (other.path() / "configuration" / "Sign.csv").string());
+    }
+    EXPECT_EQ(files().fullPathForFilename(name), underFirst);
+}
+
+TEST_F(FileUtilsTest, ANameMissingAtFirstIsFoundOnceWritten) {
+    EXPECT_EQ(files().fullPathForFilename("res/configuration/Later.csv"), "");
+    resources_.write("configuration/Later.csv", "x");
+    EXPECT_EQ(files().fullPathForFilename("res/configuration/Later.csv"),
+              (root_ / "configuration" / "Later.csv").string());
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesAsBytes) {
     EXPECT_EQ(files().getStringFromFile("res/configuration/Sign.csv"), "a,b\r\n1,2");
 }

@@ -70,6 +70,64 @@ TEST(Scheduler, TaskUnscheduledEarlierInThePassDoesNotRun) {
     EXPECT_EQ(laterRuns, 0);
 }
 
+// As a particle system taken off its node and put on another one before the next frame.
+TEST(Scheduler, ATargetUnscheduledAndScheduledAgainBetweenPassesRunsItsNewUpdateOnce) {
+    struct Case {
+        const char* label;
+        bool pausedBefore;
+        bool pausedAgain;
+        int runs;  // of the new update in one pass
+    };
+    const Case cases[] = {
+        {"running", false, false, 1},
+        {"paused before, running again", true, false, 1},
+        {"paused again", false, true, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.label);
+        engine::Scheduler scheduler;
+        Target target;
+        int oldRuns = 0;
+        int newRuns = 0;
+        scheduler.scheduleUpdate([&](float) { ++oldRuns; }, &target, 0, test.pausedBefore);
+        scheduler.schedule([&](float) { ++oldRuns; }, &target, 0.0f, test.pausedBefore, "tick");
+        scheduler.unscheduleUpdate(&target);
+        scheduler.unscheduleAllForTarget(&target);
+        scheduler.scheduleUpdate([&](float) { ++newRuns; }, &target, 0, test.pausedAgain);
+        scheduler.update(0.016f);
+        EXPECT_EQ(oldRuns, 0);
+        EXPECT_EQ(newRuns, test.runs);
+        EXPECT_EQ(scheduler.isTargetPaused(&target), test.pausedAgain);
+        EXPECT_FALSE(scheduler.isScheduled("tick", &target));
+    }
+}
+
+// Enough removals between passes to sweep before the next pass, among updates kept.
+TEST(Scheduler, ManyUpdatesRemovedBetweenPassesLeaveTheOthersRunningInOrder) {
+    engine::Scheduler scheduler;
+    std::vector<Target> targets(300);
+    std::vector<int> order;
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        scheduler.scheduleUpdate([&order, k](float) { order.push_back(static_cast<int>(k)); },
+                                 &targets[k], static_cast<int>(k % 3), false);
+    }
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        if (k % 10 != 0) {
+            scheduler.unscheduleUpdate(&targets[k]);
+        }
+    }
+    scheduler.update(0.016f);
+    std::vector<int> expected;
+    for (int priority = 0; priority < 3; ++priority) {
+        for (int k = 0; k < 300; k += 10) {
+            if (k % 3 == priority) {
+                expected.push_back(k);
+            }
+        }
+    }
+    EXPECT_EQ(order, expected);
+}
+
 TEST(Scheduler, TasksAddedDuringAPassFirstRunInTheNextPass) {
     engine::Scheduler scheduler;
     int addedRuns = 0;
