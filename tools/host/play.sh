@@ -56,9 +56,8 @@ run_host() {
     [ -z "$stop_signal" ] || forward_to_host "$stop_signal"
     local status ended
     while :; do
-        # Left unset when the wait is cut short.
+        # `ended` stays unset when a signal cuts the wait short (or no host is left to wait for).
         wait -n -p ended "$host_pid" && status=0 || status=$?
-        # Without a pid the wait was cut short by a signal, or there was no host left to wait for.
         if [ -n "${ended:-}" ] || [ -z "$stop_signal" ]; then
             return "$status"
         fi
