@@ -97,6 +97,13 @@ void ButtonVoice::doCoolDown(float seconds) {
     schedule([this, percentPerSecond](float dt) { tickCoolDown(dt, percentPerSecond); }, kTimerKey);
 }
 
+void ButtonVoice::onExit() {
+    if (_countingDown) {
+        cancel();
+    }
+    BasicRoundButton::onExit();
+}
+
 void ButtonVoice::cancel() {
     unschedule(kTimerKey);
     if (_coolingDown) {

@@ -31,6 +31,9 @@ public:
     // Ends the timed state that runs; a count-down's completion runs last, so it may start the
     // cool-down.
     void cancel();
+    // A count-down cut short by leaving the screen still completes: its completion may stop
+    // what it started (a recording), which nothing else would.
+    void onExit() override;
 
     bool isEnabled() const { return _buttonEnabled; }
     bool isCountingDown() const { return _countingDown; }

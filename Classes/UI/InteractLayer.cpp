@@ -476,11 +476,6 @@ void InteractLayer::onEnter() {
 }
 
 void InteractLayer::onExit() {
-    // The count-down stops the recording it started; a screen that goes first ends it now, or
-    // the bridge would refuse every later recording.
-    if (_buttonVoice->isCountingDown()) {
-        _buttonVoice->cancel();
-    }
     unscheduleUpdate();
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
         _touchListener.get());
