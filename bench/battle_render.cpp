@@ -4,9 +4,9 @@
 // off screen, stable ids and positions that move every pass. Per pass: mean and p99 time, heap
 // allocations and node creations after warm-up, beside a floor measured in the same run that only
 // writes position, scale and visibility into the nodes the pass showed. Also: big-ball ids that
-// change on every other pass, whose median per pass over the first and the last thousand such
-// passes stands beside that of the steady passes between them, and the player look-ups a pass
-// would make uncached.
+// change on every pass, whose median per pass over the first and the last thousand such passes
+// stands beside that of a thousand steady passes of the same world before them, and the player
+// look-ups a pass would make uncached.
 //
 // Instructions per steady pass: valgrind --tool=callgrind --toggle-collect='*steadyPass*'
 // bench_battle_render --benchmark_filter='^RenderPass/2000/300', then the collected count
@@ -329,7 +329,7 @@ public:
         return sum / static_cast<double>(samples_.size());
     }
     double p99() const { return percentile(samples_, 0.99); }
-    double median() const { return percentile(samples_, 0.5); }
+    double median() const { return median(0, samples_.size()); }
     // The median of the runs from `first` up to, not including, `last`.
     double median(std::size_t first, std::size_t last) const {
         const auto begin = samples_.begin();

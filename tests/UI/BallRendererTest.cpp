@@ -97,6 +97,17 @@ std::vector<const engine::ParticleSystem*> filled(const GaintBallNode::ParticleS
     return systems;
 }
 
+// The filled slots of a big ball: its trail, then its back and its front halos.
+std::vector<const engine::ParticleSystem*> allFilled(const GaintBallNode& node) {
+    std::vector<const engine::ParticleSystem*> systems;
+    for (const GaintBallNode::ParticleSlots* slots :
+         {&node.trail(), &node.backHalos(), &node.frontHalos()}) {
+        const std::vector<const engine::ParticleSystem*> some = filled(*slots);
+        systems.insert(systems.end(), some.begin(), some.end());
+    }
+    return systems;
+}
+
 // The balls renderer over a screen on which world and screen points coincide: the camera at
 // the centre of an 852 x 640 view, one pixel per world unit, in a world too large to wrap.
 class BallRendererTest : public EngineFixture {
@@ -544,15 +555,12 @@ struct ShownSystem {
 
 std::vector<ShownSystem> shownSystems(const GaintBallNode& node) {
     std::vector<ShownSystem> shown;
-    for (const GaintBallNode::ParticleSlots* slots :
-         {&node.trail(), &node.backHalos(), &node.frontHalos()}) {
-        for (const engine::ParticleSystem* system : filled(*slots)) {
-            shown.push_back({system->getDescriptionFile(), system->getTexture(),
-                             system->getTextureRect(), system->getStartColor(),
-                             system->getEndColor(), system->getGravity(), system->getAngle(),
-                             system->getScale(), system->getPosition(), system->getLocalZOrder(),
-                             system->getElapsed(), system->getParticleCount()});
-        }
+    for (const engine::ParticleSystem* system : allFilled(node)) {
+        shown.push_back({system->getDescriptionFile(), system->getTexture(),
+                         system->getTextureRect(), system->getStartColor(), system->getEndColor(),
+                         system->getGravity(), system->getAngle(), system->getScale(),
+                         system->getPosition(), system->getLocalZOrder(), system->getElapsed(),
+                         system->getParticleCount()});
     }
     return shown;
 }
@@ -613,13 +621,9 @@ TEST_F(BallRendererTest, ANewBigBallOnAReusedNodeShowsWhatAFirstDrawingShows) {
         };
         drawOnce(renderer, {object(1, kBall, 300, 200, 40, 5)});
         const GaintBallNode* gone = renderer.giantBalls().find(1u)->second.get();
-        std::set<const engine::ParticleSystem*> goneSystems;
-        for (const GaintBallNode::ParticleSlots* slots :
-             {&gone->trail(), &gone->backHalos(), &gone->frontHalos()}) {
-            for (const engine::ParticleSystem* system : filled(*slots)) {
-                goneSystems.insert(system);
-            }
-        }
+        const std::vector<const engine::ParticleSystem*> goneFilled = allFilled(*gone);
+        const std::set<const engine::ParticleSystem*> goneSystems(goneFilled.begin(),
+                                                                  goneFilled.end());
         step(0.5f);
         drawOnce(renderer, {});
         engine::ReleasePool::getInstance().drain();
@@ -642,11 +646,8 @@ TEST_F(BallRendererTest, ANewBigBallOnAReusedNodeShowsWhatAFirstDrawingShows) {
                   childrenOfKind(*first, isParticleSystem));
 
         std::size_t systemsReused = 0;
-        for (const GaintBallNode::ParticleSlots* slots :
-             {&reused->trail(), &reused->backHalos(), &reused->frontHalos()}) {
-            for (const engine::ParticleSystem* system : filled(*slots)) {
-                systemsReused += goneSystems.count(system);
-            }
+        for (const engine::ParticleSystem* system : allFilled(*reused)) {
+            systemsReused += goneSystems.count(system);
         }
         EXPECT_EQ(systemsReused, test.systemsReused);
         EXPECT_EQ(renderer.spareSystems().size(), goneSystems.size() - test.systemsReused);
